@@ -1,0 +1,320 @@
+// The cursor: navigation, orders, keys, ranges, locate, bookmarks, master and detail, calculated
+// fields, editing with its notifications, field kinds.
+#include "storage_fixture.h"
+
+#include <QDate>
+
+using namespace brix;
+using namespace brix::test;
+
+namespace {
+
+class TableTest : public StorageTest {
+protected:
+    void fillPeople(Table& t) {
+        add(t, {{"Prijmeni", "Novák"}, {"Jmeno", "Jan"}, {"Mesto", "Praha"}, {"Cis_firmy", 12}});
+        add(t, {{"Prijmeni", "Černý"}, {"Jmeno", "Petr"}, {"Mesto", "Brno"}, {"Cis_firmy", 7}});
+        add(t, {{"Prijmeni", "Chalupa"}, {"Jmeno", "Karel"}, {"Mesto", "Cheb"}, {"Cis_firmy", 12}});
+        add(t, {{"Prijmeni", "Horák"}, {"Jmeno", "Eva"}, {"Mesto", "Praha"}, {"Cis_firmy", 3}});
+        add(t, {{"Prijmeni", "Cibulka"}, {"Jmeno", "Ota"}, {"Mesto", "Aš"}, {"Cis_firmy", 7}});
+    }
+};
+
+TEST_F(TableTest, NavigatesAnEmptyTableAndThePrimaryOrder) {
+    Table t(*db, "t/osoby.db");
+    t.open();
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_TRUE(t.isEmpty());
+    t.next();
+    t.prior();
+    EXPECT_TRUE(t.eof());
+    EXPECT_THROW(t.edit(), StorageError);
+
+    fillPeople(t);
+    EXPECT_EQ(t.recordCount(), 5);
+    // Czech order: C, Č, H, Ch, N.
+    EXPECT_EQ(column(t, "Prijmeni"),
+              QStringList({"Cibulka", "Černý", "Horák", "Chalupa", "Novák"}));
+    t.last();
+    EXPECT_TRUE(t.eof()); // as after reading past the last record
+    EXPECT_FALSE(t.bof());
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Novák");
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Novák"); // stays on the last record
+    t.prior();
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Chalupa");
+    t.first();
+    t.prior();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Cibulka");
+}
+
+TEST_F(TableTest, OrdersByIndexNameFieldListOrPrefix) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    t.setIndexName("Mesto");
+    EXPECT_EQ(column(t, "Mesto"), QStringList({"Aš", "Brno", "Cheb", "Praha", "Praha"}));
+    t.setIndexFieldNames("Cis_firmy;Prijmeni");
+    EXPECT_EQ(column(t, "Prijmeni"),
+              QStringList({"Horák", "Cibulka", "Černý", "Chalupa", "Novák"}));
+    EXPECT_EQ(t.indexName(), "CisFirmy");
+    // "Cis_firmy" begins the index CisFirmy only.
+    EXPECT_TRUE(t.setIndexStartingWith("cis_firmy"));
+    EXPECT_EQ(t.indexName(), "CisFirmy");
+    EXPECT_TRUE(t.setIndexStartingWith("Prijmeni"));
+    EXPECT_EQ(t.indexName(), "");
+    EXPECT_FALSE(t.setIndexStartingWith("Jmeno"));
+    EXPECT_THROW(t.setIndexName("Nic"), StorageError);
+    t.setIndexName("CisFirmy");
+    t.first();
+    t.setIndexName(""); // a new order keeps the current record
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Horák");
+    t.next();
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Chalupa");
+}
+
+TEST_F(TableTest, FindsKeysExactlyAndNearest) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    EXPECT_TRUE(t.findKey({"Horák", "Eva"}));
+    EXPECT_EQ(t.field("Mesto").asString(), "Praha");
+    EXPECT_TRUE(t.findKey({"Chalupa"})); // a partial key
+    EXPECT_EQ(t.field("Jmeno").asString(), "Karel");
+    EXPECT_FALSE(t.findKey({"Horák", "Jan"}));
+    EXPECT_EQ(t.field("Jmeno").asString(), "Karel"); // a failed search leaves the position
+    t.findNearest({"D"});
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Horák");
+    t.findNearest({"Z"});
+    EXPECT_TRUE(t.eof());
+    t.setIndexName("CisFirmy");
+    EXPECT_TRUE(t.findKey({7}));
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Cibulka");
+    EXPECT_TRUE(t.findKey({"12", "Novák"})); // a text value on an integer field
+    EXPECT_EQ(t.field("Jmeno").asString(), "Jan");
+}
+
+TEST_F(TableTest, RangesOnCompoundKeysWithPartialValues) {
+    Table t(*db, "T\\Zasoby");
+    t.open();
+    for (int v : {5, 6, 7, 8})
+        for (const char* s : {"A", "B", "C"})
+            add(t, {{"Cis_Vyr", v}, {"Cis_Sklad", s}, {"Mnozstvi", v}});
+    t.setRange({6}, {6});
+    EXPECT_EQ(column(t, "Cis_Sklad"), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.setRange({6, "B"}, {7, "A"});
+    QStringList got;
+    for (t.first(); !t.eof(); t.next())
+        got << t.field("Cis_Vyr").asString() + t.field("Cis_Sklad").asString();
+    EXPECT_EQ(got, QStringList({"6B", "6C", "7A"}));
+    t.last();
+    EXPECT_EQ(t.field("Cis_Sklad").asString(), "A");
+    EXPECT_FALSE(t.findKey({8}));
+    t.cancelRange();
+    EXPECT_EQ(t.recordCount(), 12);
+    t.setIndexName("Sklad");
+    t.setRange({"B"}, {"B"});
+    EXPECT_EQ(column(t, "Cis_Vyr"), QStringList({"5", "6", "7", "8"}));
+    // An insert inside a range lands in the table whatever its key.
+    add(t, {{"Cis_Vyr", 9}, {"Cis_Sklad", "B"}});
+    EXPECT_EQ(t.recordCount(), 5);
+}
+
+TEST_F(TableTest, LocatesExactlyIgnoringCaseAndByPrefix) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    EXPECT_TRUE(t.locate("Mesto", {"Praha"}));
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Horák"); // the first in the current order
+    EXPECT_FALSE(t.locate("Mesto", {"praha"}));
+    EXPECT_TRUE(t.locate("Mesto", {"PRAHA"}, {.caseInsensitive = true}));
+    EXPECT_TRUE(t.locate("Prijmeni", {"čer"}, {.caseInsensitive = true, .partialKey = true}));
+    EXPECT_EQ(t.field("Jmeno").asString(), "Petr");
+    EXPECT_TRUE(t.locate("Mesto;Cis_firmy", {"Praha", 12}));
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Novák");
+    EXPECT_FALSE(t.locate("Prijmeni", {"C%"}, {.partialKey = true}));
+    EXPECT_THROW(t.locate("Nic", {1}), StorageError);
+}
+
+TEST_F(TableTest, BookmarksSurviveOrderChangesAndDeletes) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    t.findKey({"Horák"});
+    Table::Bookmark b = t.bookmark();
+    t.setIndexName("Mesto");
+    t.first();
+    EXPECT_TRUE(t.gotoBookmark(b));
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Horák");
+    t.prior(); // the order is still by town; equal towns in the order of entry
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Novák");
+    t.gotoBookmark(b);
+    t.remove();
+    EXPECT_FALSE(t.bookmarkValid(b));
+    EXPECT_FALSE(t.gotoBookmark(b));
+    EXPECT_EQ(t.recordCount(), 4);
+}
+
+TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
+    Table h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
+    h.open();
+    p.open();
+    z.open();
+    add(z, {{"Cis_Vyr", 1}, {"Cis_Sklad", "A"}});
+    add(h, {{"Cis_Uctu", 100}, {"Popis", "první"}});
+    add(h, {{"Cis_Uctu", 200}, {"Popis", "druhý"}});
+    p.setMaster(&h, "Cis_Uctu", "Cis_Uctu");
+    h.findKey({100});
+    for (int i = 1; i <= 3; ++i) {
+        p.insert();
+        EXPECT_EQ(p.field("Cis_Uctu").asInteger(), 100);
+        p.field("PorCis").setInteger(i);
+        p.field("Cis_Vyr").setInteger(1);
+        p.post();
+    }
+    EXPECT_EQ(p.recordCount(), 3);
+    h.findKey({200});
+    EXPECT_TRUE(p.eof());
+    EXPECT_EQ(p.recordCount(), 0);
+    add(p, {{"PorCis", 1}, {"Cis_Vyr", 1}});
+    h.first();
+    EXPECT_EQ(p.recordCount(), 3);
+    h.next();
+    EXPECT_EQ(p.recordCount(), 1);
+    EXPECT_EQ(p.field("Cis_Uctu").asInteger(), 200);
+    p.setMaster(nullptr, "", "");
+    EXPECT_EQ(p.recordCount(), 4);
+}
+
+TEST_F(TableTest, CalculatedFieldsAreGivenOnEveryMove) {
+    Table t(*db, "T\\Zasoby");
+    FieldDef calc;
+    calc.name = "Dvojnasobek";
+    calc.kind = FieldKind::Float;
+    t.addCalculatedField(calc);
+    int calls = 0;
+    t.onCalcFields.add([&](Table& tab) {
+        ++calls;
+        tab.field("Dvojnasobek").setFloat(tab.field("Mnozstvi").asFloat() * 2);
+    });
+    t.open();
+    add(t, {{"Cis_Vyr", 1}, {"Cis_Sklad", "A"}, {"Mnozstvi", 1.5}});
+    add(t, {{"Cis_Vyr", 2}, {"Cis_Sklad", "A"}, {"Mnozstvi", 4}});
+    t.first();
+    EXPECT_DOUBLE_EQ(t.field("Dvojnasobek").asFloat(), 3.0);
+    t.next();
+    EXPECT_DOUBLE_EQ(t.field("Dvojnasobek").asFloat(), 8.0);
+    EXPECT_GT(calls, 0);
+    EXPECT_TRUE(t.isCalculated(t.fieldIndex("Dvojnasobek")));
+}
+
+TEST_F(TableTest, EditingFiresItsNotificationsAndCancelRestores) {
+    Table t(*db, "T\\Osoby");
+    QStringList log;
+    for (auto [ev, name] : {std::pair{&t.beforeInsert, "beforeInsert"},
+                            {&t.onNewRecord, "onNewRecord"},
+                            {&t.afterInsert, "afterInsert"},
+                            {&t.beforeEdit, "beforeEdit"},
+                            {&t.afterEdit, "afterEdit"},
+                            {&t.beforePost, "beforePost"},
+                            {&t.afterPost, "afterPost"},
+                            {&t.beforeCancel, "beforeCancel"},
+                            {&t.afterCancel, "afterCancel"},
+                            {&t.beforeDelete, "beforeDelete"},
+                            {&t.afterDelete, "afterDelete"}})
+        ev->add([&log, name = QString(name)](Table&) { log << name; });
+    QList<TableState> states;
+    t.onStateChange.add([&](Table& tab) { states << tab.state(); });
+    t.onNewRecord.add([](Table& tab) { tab.field("Mesto").setString("Kolín"); });
+    t.open();
+    add(t, {{"Prijmeni", "Dvořák"}});
+    EXPECT_EQ(log, QStringList(
+                       {"beforeInsert", "onNewRecord", "afterInsert", "beforePost", "afterPost"}));
+    EXPECT_EQ(t.field("Mesto").asString(), "Kolín"); // the default given on a new record
+    log.clear();
+    t.edit();
+    t.field("Mesto").setString("Ostrava");
+    EXPECT_TRUE(t.modified());
+    t.cancel();
+    EXPECT_EQ(t.field("Mesto").asString(), "Kolín");
+    t.edit();
+    t.field("Jmeno").setString("Antonín");
+    t.next(); // moving off an edited record posts it
+    EXPECT_EQ(t.state(), TableState::Browse);
+    t.first();
+    EXPECT_EQ(t.field("Jmeno").asString(), "Antonín");
+    t.remove();
+    EXPECT_EQ(log,
+              QStringList({"beforeEdit", "afterEdit", "beforeCancel", "afterCancel", "beforeEdit",
+                           "afterEdit", "beforePost", "afterPost", "beforeDelete", "afterDelete"}));
+    EXPECT_EQ(states, QList<TableState>({TableState::Browse, TableState::Insert, TableState::Browse,
+                                         TableState::Edit, TableState::Browse, TableState::Edit,
+                                         TableState::Browse}));
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_THROW(t.field("Mesto").setString("x"), StorageError); // not in edit
+}
+
+TEST_F(TableTest, FieldKindsStoreAndReadBack) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    t.insert();
+    t.field("Prijmeni").setString("Příliš dlouhé příjmení nad dvacet znaků");
+    t.field("Jmeno").setString("Jan   ");
+    t.field("Mesto").setString("");
+    t.field("Cena_Celk").setFloat(0.12345); // half to even on reading: 0.1234 (…45 → 4)
+    t.field("Dat_Vystaveni").setString("31.12.2002");
+    t.field("Platba").setBoolean(false);
+    t.field("SklZas_Ks").setString("2,5");
+    t.field("Poznamka").setString("řádek 1\nřádek 2");
+    t.post();
+    t.first();
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Příliš dlouhé příjme");
+    EXPECT_EQ(t.field("Jmeno").asString(), "Jan");
+    EXPECT_TRUE(t.field("Mesto").isNull());
+    EXPECT_EQ(t.field("Cena_Celk").asDecimal().toString(4), "0,1234");
+    EXPECT_EQ(t.field("Dat_Vystaveni").asDate(), QDate(2002, 12, 31));
+    EXPECT_FALSE(t.field("Platba").isNull());
+    EXPECT_EQ(t.field("Platba").asString(), "False");
+    EXPECT_DOUBLE_EQ(t.field("SklZas_Ks").asFloat(), 2.5);
+    EXPECT_EQ(t.field("SklZas_Ks").asString(), "2,5");
+    EXPECT_EQ(t.field("Poznamka").asString(), "řádek 1\nřádek 2");
+    EXPECT_EQ(t.field("Id").asInteger(), 1); // auto-increment
+    EXPECT_TRUE(t.field("Cis_firmy").isNull());
+    EXPECT_EQ(t.field("Cis_firmy").asInteger(), 0);
+    t.edit();
+    EXPECT_THROW(t.field("Cis_firmy").setString("dvanáct"), StorageError);
+    EXPECT_THROW(t.field("Dat_Vystaveni").setString("32.13.2002"), StorageError);
+    t.cancel();
+    add(t, {{"Prijmeni", "B"}});
+    EXPECT_EQ(t.field("Id").asInteger(), 2);
+}
+
+TEST_F(TableTest, SeveralCursorsSeeEachOthersPosts) {
+    Table a(*db, "T\\Osoby"), b(*db, "T\\Osoby");
+    a.open();
+    b.open();
+    fillPeople(a);
+    b.first();
+    EXPECT_EQ(b.recordCount(), 5);
+    EXPECT_EQ(b.field("Prijmeni").asString(), "Cibulka");
+    b.next();
+    a.findKey({"Horák"});
+    a.edit();
+    a.field("Mesto").setString("Plzeň");
+    a.post();
+    b.next(); // moving reads what is there now
+    EXPECT_EQ(b.field("Prijmeni").asString(), "Horák");
+    EXPECT_EQ(b.field("Mesto").asString(), "Plzeň");
+    add(a, {{"Prijmeni", "Adam"}});
+    b.first();
+    EXPECT_EQ(b.field("Prijmeni").asString(), "Adam");
+    a.remove();
+    b.refresh();
+    EXPECT_EQ(b.field("Prijmeni").asString(), "Cibulka");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // The employee register "Vstup zaměstnanců a dealerů", its entry form and the access-rights
 // form "Přístupy", all on the data module's shared tables `TableZamest` and `TableModul`.
 
+#include "entry_state.h"
 #include "register.h"
 
 #include <QDialog>
@@ -22,14 +23,19 @@ class TFormulZamestVstup : public QDialog {
 public:
     explicit TFormulZamestVstup(TDataCis& dm, QWidget* parent = nullptr);
 
+    // The logged-in employee holds SPRAVCE: he may give any surname (after the question when
+    // it carries rights); without it a surname with rights is refused.
+    void nastavSpravce(bool spravce) { spravce_ = spravce; }
     // The current record into the fields; "Příjmení" gets the focus. The password field stays
     // empty: the stored password is a hash, and an empty field keeps it.
     void nacti();
     // "&Ok": the fields into the record, the password (when one was typed) as its hash, post;
-    // closes with OK. A refused save (a password another employee has, a storage rule) keeps
-    // the form open with the record in edit.
+    // closes with OK. A refused save (a password too short or not usable, a surname with
+    // rights, a storage rule) keeps the form open with the record in edit and the field in
+    // error focused.
     void ButtonOkClick();
-    // "&Zruš": cancels the insert or edit and closes.
+    // "&Zruš", like Escape: an unchanged record closes at once, a changed one after the
+    // question; the insert or edit is cancelled.
     void ButtonZrusClick();
 
     QTabWidget* PageControl = nullptr;
@@ -50,7 +56,9 @@ private:
     void zrus();
 
     TDataCis& dm_;
-    QString puvodniPrijmeni_;
+    QString puvodniPrijmeni_, puvodniJmeno_;
+    bool spravce_ = false;
+    EntryState stav_;
 };
 
 // The access rights of the employee current in the register.
@@ -61,7 +69,8 @@ public:
 
     // Clears every box and checks those of the employee's rights.
     void nacti();
-    // "&OK": the employee's rights become the checked boxes; closes with OK.
+    // "&OK": the employee's rights become the checked boxes; closes with OK. Taking SPRAVCE from
+    // the last employees who hold it is refused and the form stays open.
     void ButtonOkClick();
 
     QCheckBox* box(const QString& kod) const { return boxy_.value(kod); }
@@ -75,18 +84,27 @@ private:
     TDataCis& dm_;
     QHash<QString, QCheckBox*> boxy_;
     QString prijmeni_;
+    EntryState stav_;
 };
 
 class TFormulZamestGrid : public RegisterForm {
     Q_OBJECT
 public:
-    // `spravce`: the logged-in user manages users ("&Přístupy" is enabled).
+    // `spravce`: the logged-in user manages users ("&Přístupy" is enabled, every record may be
+    // changed); without it only his own record may.
     TFormulZamestGrid(TDataCis& dm, bool spravce, QWidget* parent = nullptr);
+    void nastavSpravce(bool spravce);
+    bool spravce() const { return spravce_; }
 
     static RegisterConfig konfigurace();
 
     // "F&unkce" → "&Přístupy" on the current employee.
     void PristupyClick();
+    // Without SPRAVCE: "&Nový" and "&Smazat" are refused, "&Oprava" of another employee too;
+    // the last administrator and the logged-in employee are not deleted.
+    void NovyClick() override;
+    void OpravaClick() override;
+    void SmazatClick() override;
 
     QAction* MenuPristupy = nullptr;
     TFormulZamestVstup* vstup() const { return vstup_; }
@@ -98,6 +116,7 @@ protected:
 private:
     TDataCis& dm_;
     TFormulZamestVstup* vstup_ = nullptr;
+    bool spravce_ = false;
 };
 
 } // namespace brix

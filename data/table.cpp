@@ -1282,17 +1282,20 @@ void Table::edit() {
         throw stateError(def_.address(),
                          QStringLiteral("Tabulka %1 neobsahuje žádný záznam").arg(def_.address()));
     beforeEdit.fire(*this);
-    // Edit the record as it is now, not as it was read.
-    QVector<QVariant> stored;
-    if (loadedUnderLock())
-        stored = QVector<QVariant>(buf_.begin(), buf_.begin() + physicalCount_);
-    else if (!readStored(rowid_, stored) || !sameRecord(stored))
-        throw deletedByOther(def_.address());
-    for (int i = 0; i < physicalCount_; ++i)
-        buf_[i] = stored[i];
+    // Edit the record as it is now, not as it was read. A record read under this write lock with
+    // nothing written since is stored as it stands in the buffer.
+    if (loadedUnderLock()) {
+        original_ = QVector<QVariant>(buf_.begin(), buf_.begin() + physicalCount_);
+    } else {
+        QVector<QVariant> stored;
+        if (!readStored(rowid_, stored) || !sameRecord(stored))
+            throw deletedByOther(def_.address());
+        for (int i = 0; i < physicalCount_; ++i)
+            buf_[i] = stored[i];
+        calculate(true);
+        original_ = std::move(stored);
+    }
     editStamp_ = stampNow();
-    calculate(true);
-    original_ = stored;
     assigned_.fill(false, physicalCount_);
     saved_ = buf_;
     savedRowid_ = rowid_;
@@ -1358,12 +1361,8 @@ bool Table::sameRecord(const QVector<QVariant>& stored) const {
 void Table::settleConflict() {
     // Nothing was written on this connection since edit() read the record under this write lock,
     // and no other copy writes while the lock holds: the record is stored as edit() read it.
-    if (stillAsRead(editStamp_) && original_.size() == physicalCount_) {
-        if (conflictPolicy_ == ConflictPolicy::Merge)
-            for (int i = 0; i < physicalCount_; ++i)
-                if (!assigned_.value(i)) buf_[i] = original_[i];
-        return;
-    }
+    // A field not assigned since then still holds what edit() read, for every policy.
+    if (stillAsRead(editStamp_) && original_.size() == physicalCount_) return;
     QVector<QVariant> stored;
     const bool exists = readStored(rowid_, stored) && sameRecord(stored);
     switch (conflictPolicy_) {
@@ -1411,11 +1410,16 @@ void Table::doPost() {
                                    .arg(q(fields_[i].name), q(def_.sqlName)));
         st.step();
         buf_[i] = QVariant(qint64(st.columnInt(0)));
+        if (i < assigned_.size()) assigned_[i] = true;
         st.reset();
     }
     // A record that keeps the key and the references it was stored with needs no check of them.
+    // Every change of a field goes through setFieldValue, which marks it: a field not marked
+    // holds what edit() read (or what the conflict check merged from the stored record).
     const bool stored = !inserting && original_.size() == physicalCount_;
-    auto unchanged = [&](int i) { return stored && buf_[i] == original_[i]; };
+    auto unchanged = [&](int i) {
+        return stored && (!assigned_.value(i) || buf_[i] == original_[i]);
+    };
     if (!def_.primaryKey.isEmpty()) {
         QVector<QVariant> key;
         bool same = true;

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace brix::sklad {
 
 namespace {
@@ -40,19 +42,6 @@ std::vector<Table::Bookmark> zalozky(Table& t) {
     for (t.first(); !t.eof() && t.hasRecord(); t.next())
         out.push_back(t.bookmark());
     return out;
-}
-
-// The same for the records from the current one on (a range just set stands on its first).
-std::vector<Table::Bookmark> zalozkyOdAktualni(Table& t) {
-    std::vector<Table::Bookmark> out;
-    for (; !t.eof() && t.hasRecord(); t.next())
-        out.push_back(t.bookmark());
-    return out;
-}
-
-// Back to a record unless the cursor stands on it.
-void naZalozku(Table& t, Table::Bookmark b) {
-    if (t.bookmark() != b || t.state() != TableState::Browse) t.gotoBookmark(b);
 }
 
 void nastavStav(Table& t, const QString& stav) {
@@ -234,8 +223,9 @@ bool Zauctovani::zauctujPolozku(Doklad& d, VysledekPohybu& v) {
         v.neuctovane.push_back(int(cisloPole(d.p, QStringLiteral("PorCis"))));
         return false;
     }
+    const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
     for (const Pohyb& p : pohyby)
-        zapisDoDeniku(d, p, zauctujPohyb(p, true), nullptr);
+        zapisDoDeniku(d, porCis, p, zauctujPohyb(p, true), nullptr);
     return true;
 }
 
@@ -265,7 +255,8 @@ Decimal Zauctovani::zauctujPohyb(const Pohyb& p, bool bezRezervace) {
 }
 
 // A new ledger record, or `zaznam` (positioned on an existing one) rewritten.
-void Zauctovani::zapisDoDeniku(Doklad& d, const Pohyb& p, Decimal hodnota, Table* zaznam) {
+void Zauctovani::zapisDoDeniku(Doklad& d, qint64 porCis, const Pohyb& p, Decimal hodnota,
+                               Table* zaznam) {
     Table& t = zaznam ? *zaznam : k_.denik();
     if (zaznam)
         t.edit();
@@ -273,7 +264,7 @@ void Zauctovani::zapisDoDeniku(Doklad& d, const Pohyb& p, Decimal hodnota, Table
         t.insert();
     t.field(QStringLiteral("Druh_Uctu")).setString(QString(r_.druhUctu));
     t.field(QStringLiteral("Cis_Uctu")).setInteger(d.cisUctu);
-    t.field(QStringLiteral("PorCis")).setInteger(cisloPole(d.p, QStringLiteral("PorCis")));
+    t.field(QStringLiteral("PorCis")).setInteger(porCis);
     t.field(QStringLiteral("P_V")).setString(textSmeru(p.smer));
     t.field(QStringLiteral("Cis_Sklad")).setString(p.sklad);
     if (d.datum.isValid())
@@ -289,20 +280,97 @@ void Zauctovani::zapisDoDeniku(Doklad& d, const Pohyb& p, Decimal hodnota, Table
 
 // ---- correction -------------------------------------------------------------------------------
 
+namespace {
+
+// A ledger record of the document as the correction found it, before it changes anything.
+struct ZaznamDeniku {
+    Table::Bookmark zalozka;
+    Smer smer;
+    qint64 cisVyr;
+    QString sklad;
+    Decimal mnozstvi;
+    Decimal hodnota;
+};
+
+// An item as the correction read it: the item loop reads each once, and goes back to the item
+// by its bookmark only to post it or to change it.
+class KopiePolozky : public RecordSource {
+public:
+    explicit KopiePolozky(Table& t) : t_(&t), zalozka_(t.bookmark()) {
+        hodnoty_.reserve(t.fieldCount());
+        for (int i = 0; i < t.fieldCount(); ++i)
+            hodnoty_.push_back(t.fieldValue(i));
+    }
+    Table::Bookmark zalozka() const { return zalozka_; }
+    int fieldCount() const override { return int(hodnoty_.size()); }
+    const FieldDef& fieldDef(int index) const override { return t_->fieldDef(index); }
+    int fieldIndex(const QString& name) const override { return t_->fieldIndex(name); }
+    QVariant fieldValue(int index) const override { return hodnoty_.value(index); }
+    void setFieldValue(int, const QVariant&) override {
+        throw StorageError(StorageErrorKind::Other, QStringLiteral("Kopie položky je jen ke čtení"),
+                           t_->def().address());
+    }
+    QString sourceName() const override { return t_->sourceName(); }
+
+private:
+    Table* t_;
+    Table::Bookmark zalozka_;
+    QVector<QVariant> hodnoty_;
+};
+
+// Positions the items on an item read before, which must still be there.
+void naPolozku(Table& p, const KopiePolozky& k) {
+    if (!p.gotoBookmark(k.zalozka()))
+        throw StorageError(StorageErrorKind::NotFound,
+                           QStringLiteral("Položka dokladu nebyla nalezena"), p.def().address());
+}
+
+// The document's ledger records by item number, read in one pass over its range: each record
+// belongs to one item, and the correction rewrites it only while handling that item.
+std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar druh, int cisUctu) {
+    std::map<qint64, std::vector<ZaznamDeniku>> out;
+    denik.setRange({QString(druh), cisUctu}, {QString(druh), cisUctu});
+    for (; !denik.eof() && denik.hasRecord(); denik.next()) {
+        ZaznamDeniku z{denik.bookmark(),
+                       textPole(denik, QStringLiteral("P_V")).toUpper() == "V" ? Smer::Vydej
+                                                                               : Smer::Prijem,
+                       cisloPole(denik, QStringLiteral("Cis_Vyr")),
+                       textPole(denik, QStringLiteral("Cis_Sklad")),
+                       castkaPole(denik, QStringLiteral("Mnozstvi")),
+                       castkaPole(denik, QStringLiteral("SklCena"))};
+        out[cisloPole(denik, QStringLiteral("PorCis"))].push_back(std::move(z));
+    }
+    return out;
+}
+
+// Positions the ledger on a record read before; the record must still be there (the write lock
+// holds since it was read), else the correction stops and rolls back.
+void naZaznam(Table& denik, const ZaznamDeniku& z) {
+    if (!denik.gotoBookmark(z.zalozka))
+        throw StorageError(StorageErrorKind::NotFound,
+                           QStringLiteral("Záznam skladového deníku nebyl nalezen"),
+                           denik.def().address());
+}
+
+} // namespace
+
 void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
     Table& denik = k_.denik();
     BezRozsahu bez{denik};
     const Decimal krok = k_.nastaveni().krokSkladKarty;
-    for (Table::Bookmark b : zalozky(d.p)) {
-        d.p.gotoBookmark(b);
-        const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
-        const std::vector<Pohyb> nove = r_.pohyby(&d.h, d.p, k_.nastaveni(), nullptr);
-        denik.setRange({QString(r_.druhUctu), d.cisUctu, porCis},
-                       {QString(r_.druhUctu), d.cisUctu, porCis});
-        std::vector<Table::Bookmark> zaznamy = zalozkyOdAktualni(denik);
-        if (zaznamy.empty()) {
+    const std::map<qint64, std::vector<ZaznamDeniku>> zaznamy =
+        zaznamyDokladu(denik, r_.druhUctu, d.cisUctu);
+    std::vector<KopiePolozky> polozkyDokladu;
+    for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next())
+        polozkyDokladu.emplace_back(d.p);
+    for (const KopiePolozky& pol : polozkyDokladu) {
+        const qint64 porCis = cisloPole(pol, QStringLiteral("PorCis"));
+        const std::vector<Pohyb> nove = r_.pohyby(&d.h, pol, k_.nastaveni(), nullptr);
+        const auto polozky = zaznamy.find(porCis);
+        if (polozky == zaznamy.end()) {
             // An item the closing left unposted (its product was missing) is posted now.
-            if (neuctovana(d.p)) {
+            if (neuctovana(pol)) {
+                naPolozku(d.p, pol);
                 if (!zauctujPolozku(d, v)) continue;
             } else if (!nove.empty()) {
                 v.zpravy.push_back({kVarovani, QStringLiteral("Nenalezena položka ") +
@@ -313,62 +381,56 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
         } else {
             // Each old record is paired with the item's movement in its direction (a transfer
             // item has one out of its warehouse and one into the target).
-            const std::vector<Pohyb> rezervace = k_.rezervacePolozky(r_, &d.h, d.p);
+            const std::vector<Pohyb> rezervace = k_.rezervacePolozky(r_, &d.h, pol);
             std::vector<bool> pouzity(nove.size(), false);
-            for (Table::Bookmark z : zaznamy) {
-                naZalozku(denik, z);
-                const Smer smer = textPole(denik, QStringLiteral("P_V")).toUpper() == "V"
-                                      ? Smer::Vydej
-                                      : Smer::Prijem;
-                const qint64 stareVyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-                const QString stareSklad = textPole(denik, QStringLiteral("Cis_Sklad"));
-                const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
-                const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
-                const int s = znamenko(smer);
+            for (const ZaznamDeniku& z : polozky->second) {
+                const int s = znamenko(z.smer);
                 const auto chybiRadek = [&] {
                     v.zpravy.push_back({kVarovani, QStringLiteral("Nenalezena položka ") +
-                                                       QString::number(stareVyr) +
+                                                       QString::number(z.cisVyr) +
                                                        QStringLiteral(",bude vytvořena nová "
                                                                       "věta")});
                 };
                 size_t i = 0;
-                while (i < nove.size() && (pouzity[i] || nove[i].smer != smer))
+                while (i < nove.size() && (pouzity[i] || nove[i].smer != z.smer))
                     ++i;
                 const Pohyb* p = i < nove.size() ? &nove[i] : nullptr;
                 Decimal hodnota;
                 if (p) {
                     pouzity[i] = true;
                     const Decimal jednotkova =
-                        stareMn.isZero() ? p->jednotkovaHodnota : stareKc / stareMn;
+                        z.mnozstvi.isZero() ? p->jednotkovaHodnota : z.hodnota / z.mnozstvi;
                     hodnota = zaokrouhleno(jednotkova * p->mnozstvi, krok);
                 }
-                if (p && p->cisVyr == stareVyr && p->sklad == stareSklad) {
+                if (p && p->cisVyr == z.cisVyr && p->sklad == z.sklad) {
                     // The old figures out and the new in, on the same stock level at once.
-                    if (!k_.pridejNaSklad(stareVyr, p->objCis, stareSklad,
-                                          Decimal(s) * (p->mnozstvi - stareMn),
-                                          Decimal(s) * (hodnota - stareKc), Decimal()))
+                    if (!k_.pridejNaSklad(z.cisVyr, p->objCis, z.sklad,
+                                          Decimal(s) * (p->mnozstvi - z.mnozstvi),
+                                          Decimal(s) * (hodnota - z.hodnota), Decimal()))
                         chybiRadek();
                 } else {
-                    if (!k_.pridejNaSklad(stareVyr, textPole(d.p, QStringLiteral("ObjCis")),
-                                          stareSklad, Decimal(-s) * stareMn, Decimal(-s) * stareKc,
-                                          Decimal()))
+                    if (!k_.pridejNaSklad(z.cisVyr, textPole(pol, QStringLiteral("ObjCis")),
+                                          z.sklad, Decimal(-s) * z.mnozstvi,
+                                          Decimal(-s) * z.hodnota, Decimal()))
                         chybiRadek();
                     if (p)
                         k_.pridejNaSklad(p->cisVyr, p->objCis, p->sklad, Decimal(s) * p->mnozstvi,
                                          Decimal(s) * hodnota, Decimal());
                 }
-                naZalozku(denik, z);
+                naZaznam(denik, z);
                 if (!p) {
                     denik.remove(); // the item no longer moves stock this way
                     continue;
                 }
-                zapisDoDeniku(d, *p, hodnota, &denik);
+                zapisDoDeniku(d, porCis, *p, hodnota, &denik);
             }
             for (size_t i = 0; i < nove.size(); ++i)
-                if (!pouzity[i]) zapisDoDeniku(d, nove[i], zauctujPohyb(nove[i], false), nullptr);
+                if (!pouzity[i])
+                    zapisDoDeniku(d, porCis, nove[i], zauctujPohyb(nove[i], false), nullptr);
             k_.ZmenaRezervace(rezervace, {});
         }
-        if (neuctovana(d.p)) {
+        if (neuctovana(pol)) {
+            naPolozku(d.p, pol);
             d.p.edit();
             d.p.field(QStringLiteral("Stav")).setString(QStringLiteral("V"));
             d.p.post();

@@ -74,7 +74,7 @@ private:
     void storno(Doklad& d, VysledekPohybu& v);
     bool zauctujPolozku(Doklad& d, VysledekPohybu& v);
     Decimal zauctujPohyb(const Pohyb& p, bool bezRezervace);
-    void zapisDoDeniku(Doklad& d, const Pohyb& p, Decimal hodnota, Table* zaznam);
+    void zapisDoDeniku(Doklad& d, qint64 porCis, const Pohyb& p, Decimal hodnota, Table* zaznam);
     bool cisloNavazneho(Doklad& d, VysledekPohybu& v, int* cislo);
     void vytvorNavazny(Doklad& d, int cislo);
     void stornujNavazny(Doklad& d, VysledekPohybu& v);

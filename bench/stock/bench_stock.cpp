@@ -1,7 +1,7 @@
 // Closing a receipt of 100 items (stock levels, product totals, ledger records, item states,
-// the header), correcting it by closing it again, each against raw SQLite doing the same reads
-// and writes in one transaction; and an item saved through the entry controller (the item, its
-// reservation and the header's totals in one transaction).
+// the header), correcting it by closing it again after every item's quantity changed, each against
+// raw SQLite doing the same reads and writes in one transaction; and an item saved through the
+// entry controller (the item, its reservation and the header's totals in one transaction).
 #include "ceny_datacis.h"
 #include "database.h"
 #include "datacis.h"
@@ -103,6 +103,21 @@ Data& data() {
     return d;
 }
 
+// Every item's quantity set anew (5 and 6 in turn), outside the timed part: a correction then
+// moves every stock level, product total and ledger record, as the raw baseline does.
+void zmenMnozstvi(sqlite3* h) {
+    static int krok = 0;
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET Mnozstvi = %2, Cena_ZobrC = %3 "
+                                          "WHERE CIS_UCTU = %4")
+                               .arg(data().db->table(Rodina::prijemka().polozky).sqlName)
+                               .arg(5 + krok % 2)
+                               .arg(10 * (5 + krok % 2))
+                               .arg(kPrijemka)
+                               .toUtf8();
+    ++krok;
+    sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+}
+
 QString stav() {
     Table h(*data().db, Rodina::prijemka().hlavicka);
     h.open();
@@ -126,8 +141,12 @@ void BM_ReceiptCorrect100(benchmark::State& state) {
     KontextPohybu k(*data().db, data().nastaveni);
     Zauctovani z(k, Rodina::prijemka());
     if (stav() != QLatin1String("2")) z.uzavri(kPrijemka, stav());
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        zmenMnozstvi(data().db->handle());
+        state.ResumeTiming();
         if (!z.uzavri(kPrijemka, QStringLiteral("2")).ok()) state.SkipWithError("not corrected");
+    }
 }
 
 // Raw SQLite: the statements of a closing, prepared once per run as the engine's cursors are.
@@ -297,6 +316,9 @@ void BM_ReceiptCorrect100Raw(benchmark::State& state) {
         r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ? WHERE Cis_vyr = ?")
                       .arg(r.vyr));
     for (auto _ : state) {
+        state.PauseTiming();
+        zmenMnozstvi(r.h);
+        state.ResumeTiming();
         Database::Transaction tx(db);
         sqlite3_bind_int(hlavicka, 1, kPrijemka);
         sqlite3_step(hlavicka);

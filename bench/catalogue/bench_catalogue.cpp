@@ -190,12 +190,9 @@ void BM_QuickSearchAb(benchmark::State& state) {
     }
 }
 
+// The quick search's first page as raw SQLite reads it: the grid reads no count.
 void BM_QuickSearchAbRaw(benchmark::State& state) {
     sqlite3* h = data().db->handle();
-    const QByteArray count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE upper(Nazev) "
-                                            "like 'AB%' escape '\\'")
-                                 .arg(data().vyrobky)
-                                 .toUtf8();
     const QByteArray page =
         QStringLiteral("SELECT Cis_vyr, Nazev, Kod_Ozn1, Kod_Ozn2, Kod_Ozn3, "
                        "Druh_Pol, DPH, MinZas, DruhMn, CenaZa, Cis_Firmy, "
@@ -204,10 +201,8 @@ void BM_QuickSearchAbRaw(benchmark::State& state) {
                        "upper(Nazev) like 'AB%' escape '\\' ORDER BY Cis_vyr LIMIT 64")
             .arg(data().vyrobky)
             .toUtf8();
-    for (auto _ : state) {
-        krok(h, count, state);
+    for (auto _ : state)
         krok(h, page, state);
-    }
 }
 
 void BM_CodeTree(benchmark::State& state) {

@@ -28,17 +28,14 @@ void QVyr::open(const DotazVyrSQL& dotaz) {
     precteno_ = 0;
     aktivni_ = false;
     pocet_ = 0;
+    vycerpano_ = true;
     const qsizetype od = dotaz.sql.indexOf(QLatin1String("\nFROM "));
-    const qsizetype poradi = dotaz.sql.lastIndexOf(QLatin1String("\n ORDER BY "));
     sloupce_ = dotaz.sql.mid(7, od - 7).split(QLatin1String(", "));
     try {
-        Query q(db_, QLatin1String("SELECT count(*)") + dotaz.sql.mid(od, poradi - od),
-                QStringLiteral("Ciselnik"));
-        for (const auto& [jmeno, hodnota] : dotaz.parametry)
-            q.setParam(jmeno, hodnota);
-        q.open();
-        q.first();
-        pocet_ = int(q.field(0).asInteger());
+        const QVector<QVector<QVariant>> prvni = prectiStranku(0);
+        pocet_ = int(prvni.size());
+        vycerpano_ = pocet_ < kStrana;
+        stranky_.insert(0, prvni);
         aktivni_ = true;
     } catch (const StorageError& e) {
         Platform::current().error(e.message());
@@ -50,6 +47,7 @@ void QVyr::close() {
     beginResetModel();
     aktivni_ = false;
     pocet_ = 0;
+    vycerpano_ = true;
     stranky_.clear();
     endResetModel();
 }
@@ -62,29 +60,60 @@ int QVyr::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(sloupce_.size());
 }
 
+bool QVyr::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && aktivni_ && !vycerpano_;
+}
+
+void QVyr::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    QVector<QVector<QVariant>> radky;
+    try {
+        radky = prectiStranku(pocet_ / kStrana);
+    } catch (const StorageError& e) {
+        vycerpano_ = true;
+        Platform::current().error(e.message());
+        return;
+    }
+    vycerpano_ = radky.size() < kStrana;
+    if (radky.isEmpty()) return;
+    beginInsertRows(QModelIndex(), pocet_, pocet_ + int(radky.size()) - 1);
+    if (stranky_.size() > 16) stranky_.clear();
+    stranky_.insert(pocet_ / kStrana, radky);
+    pocet_ += int(radky.size());
+    endInsertRows();
+}
+
+// One page of the query's rows, in its order; a storage error is raised.
+QVector<QVector<QVariant>> QVyr::prectiStranku(int strana) const {
+    QVector<QVector<QVariant>> radky;
+    Query q(db_,
+            dotaz_.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kStrana).arg(strana * kStrana),
+            QStringLiteral("Ciselnik"));
+    for (const auto& [jmeno, hodnota] : dotaz_.parametry)
+        q.setParam(jmeno, hodnota);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QVector<QVariant> r;
+        r.reserve(q.fieldCount());
+        for (int i = 0; i < q.fieldCount(); ++i)
+            r << q.fieldValue(i);
+        radky << r;
+    }
+    ++precteno_;
+    return radky;
+}
+
 const QVector<QVariant>* QVyr::radek(int row) const {
     if (!aktivni_ || row < 0 || row >= pocet_) return nullptr;
     const int s = row / kStrana;
     auto it = stranky_.find(s);
     if (it == stranky_.end()) {
+        // A page dropped earlier, read again as the grid shows it.
         QVector<QVector<QVariant>> radky;
         try {
-            Query q(db_,
-                    dotaz_.sql +
-                        QStringLiteral(" LIMIT %1 OFFSET %2").arg(kStrana).arg(s * kStrana),
-                    QStringLiteral("Ciselnik"));
-            for (const auto& [jmeno, hodnota] : dotaz_.parametry)
-                q.setParam(jmeno, hodnota);
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                QVector<QVariant> r;
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    r << q.fieldValue(i);
-                radky << r;
-            }
+            radky = prectiStranku(s);
         } catch (const StorageError&) {
         }
-        ++precteno_;
         if (stranky_.size() > 16) stranky_.clear();
         it = stranky_.insert(s, radky);
     }

@@ -17,8 +17,9 @@ class QTableView;
 
 namespace brix {
 
-// The rows of a product query, read in pages of 64 as they are asked for; the count is asked
-// once per opening.
+// The rows of a product query, read in pages of 64 as the grid asks for them: opening reads the
+// first page, a grid scrolled to the last row read fetches the next (nothing counts the rows of
+// the whole query first). Pages read long ago are dropped and read again when shown again.
 class QVyr : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,17 +31,21 @@ public:
     int pagesRead() const { return precteno_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     const QVector<QVariant>* radek(int row) const;
+    QVector<QVector<QVariant>> prectiStranku(int strana) const;
 
     Database& db_;
     DotazVyrSQL dotaz_;
     bool aktivni_ = false;
-    int pocet_ = 0;
+    int pocet_ = 0;         // rows read so far
+    bool vycerpano_ = true; // the last page read was not full
     QStringList sloupce_;
     mutable QHash<int, QVector<QVector<QVariant>>> stranky_;
     mutable int precteno_ = 0;

@@ -223,6 +223,44 @@ TEST_F(StrankaRejstrikuTest, QuickSearchReadsRowsAsShown) {
     ui.verifyAllUsed();
 }
 
+TEST_F(StrankaRejstrikuTest, QuickSearchFetchesTheNextPageWhenTheGridReachesTheLastRowRead) {
+    {
+        Table vyr(*db, "Ciselnik\\Vyrobky");
+        Database::Transaction tx(*db);
+        for (int i = 100; i < 250; ++i)
+            add(vyr, {{"Cis_vyr", i},
+                      {"ObjCis", QStringLiteral("ABC%1").arg(i)},
+                      {"Nazev", QStringLiteral("Abraziv %1").arg(i)},
+                      {"Druh_Pol", "S"},
+                      {"DPH", 21},
+                      {"Faktor_Bal", 1},
+                      {"Cis_Firmy", 1}});
+        tx.commit();
+    }
+    TFormulVyrSQL q(*db);
+    q.priprav();
+    q.EditNazev->setText("abr");
+    q.OkClick();
+    QVyr& m = q.query();
+    // Opening reads one page; no count of the whole query.
+    EXPECT_EQ(m.rowCount(), 64);
+    EXPECT_EQ(m.pagesRead(), 1);
+    EXPECT_TRUE(m.canFetchMore({}));
+    // The grid scrolled to its end asks for the next pages, until a page is not full.
+    q.GridVyr->resize(600, 300);
+    for (int kolo = 0; kolo < 5 && m.canFetchMore({}); ++kolo) {
+        q.GridVyr->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(m.rowCount(), 150);
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.data(m.index(149, 0)).toLongLong(), 249);
+    EXPECT_EQ(m.data(m.index(64, 1)).toString(), "Abraziv 164");
+    // Closing forgets the rows; opening again starts from the first page.
+    q.OkClick();
+    EXPECT_EQ(m.rowCount(), 64);
+}
+
 TEST_F(StrankaRejstrikuTest, ChooserByNameAndEscapeRestoresTheCallersOrder) {
     form->closeRegister();
     Table& vyr = *dm->TableVyr;

@@ -752,13 +752,20 @@ void Table::close() {
     if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
     beforeClose.fire(*this);
     invalidate();
-    statements_.clear();
-    reads_.clear();
-    updates_.clear();
+    // The prepared statements stay for the next opening (a register opened again reads with
+    // them); reset, none holds a read.
+    for (const auto& st : std::as_const(statements_))
+        st->reset();
+    for (const auto& [kind, cteni] : reads_)
+        for (const auto& st : cteni)
+            st->reset();
+    for (const auto& st : std::as_const(updates_))
+        st->reset();
     for (auto* st :
          {&insertSt_, &updateSt_, &storedSt_, &deleteSt_, &keyTakenSt_[0], &keyTakenSt_[1]})
-        st->reset();
-    foreignSt_.clear();
+        if (*st) (*st)->reset();
+    for (auto& st : foreignSt_)
+        if (st) st->reset();
     clearBuffer();
     eof_ = bof_ = true;
     state_ = TableState::Inactive;
@@ -940,9 +947,12 @@ void Table::setIndexName(const QString& name) {
     }
     if (active()) checkBrowse();
     indexName_ = name.isEmpty() ? QString() : def_.index(name)->name;
+    // The same fields order the same way: the statements read in that order stay.
+    const bool stejne = fields == orderFields_ && !orderForward_.isEmpty();
     orderFields_ = fields;
-    orderChanged();
+    if (!stejne) orderChanged();
     rangeSet_ = false;
+    rangeConditionValid_ = false;
     invalidate();
     if (active()) onDataChanged.fire(*this);
 }
@@ -1618,14 +1628,18 @@ QVector<Table::Row> Table::fetchRows(qint64 offset, int limit) {
     if (!active() || limit <= 0) return rows;
     SqlCondition c = baseCondition();
     bool callback = filtered_ && filterCallback_;
+    // One statement for every page: the limit and the offset are bound.
     QString sql =
         QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
             .arg(selectList(), q(def_.sqlName),
                  c.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.sql, orderForward_,
-                 callback ? QString()
-                          : QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset));
+                 callback ? QString() : QStringLiteral(" LIMIT ? OFFSET ?"));
     Statement& st = cached(sql);
     bindAll(st, c);
+    if (!callback) {
+        st.bind(int(c.params.size()) + 1, limit, FieldKind::LongInt);
+        st.bind(int(c.params.size()) + 2, offset, FieldKind::LongInt);
+    }
     KeepRecord keep(*this, st);
     qint64 skipped = 0;
     while (st.step()) {

@@ -549,6 +549,10 @@ StorageError Database::error(int rc, const QString& what) const {
 }
 
 std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions& options) {
+    // Before the library's first use: no statistics of its memory, which every allocation would
+    // otherwise count under a global lock. Refused (and harmless) once the library is running.
+    static const int bezStatistiky = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(bezStatistiky);
     QDir dir(root);
     if (!dir.exists()) {
         if (!options.create || !QDir().mkpath(root))

@@ -328,6 +328,10 @@ Statement& Table::read(Read kind, const QString& where) {
         case Read::Count:
             sql = QStringLiteral("SELECT count(*) FROM %1%2").arg(tableSql_, w);
             break;
+        case Read::Rowids:
+            sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                      .arg(tableSql_, w, orderForward_);
+            break;
         }
         if (reads.size() > 128) reads.clear();
         it = reads.insert(where, std::make_shared<Statement>(db_.prepare(sql)));
@@ -1232,6 +1236,28 @@ bool Table::gotoBookmark(Bookmark b) {
     c.sql = QStringLiteral("rowid = ?");
     c.add(b, FieldKind::LongInt);
     return seekFirst(c);
+}
+
+std::vector<Table::Bookmark> Table::bookmarks() {
+    requireActive("bookmarks");
+    std::vector<Bookmark> out;
+    const SqlCondition c = baseCondition();
+    if (filtered_ && filterCallback_) {
+        Statement& st = read(Read::FirstAll, c.sql);
+        bindAll(st, c);
+        KeepRecord keep(*this, st);
+        while (st.step()) {
+            loadRow(st);
+            if (filterCallback_(*this)) out.push_back(rowid_);
+        }
+        return out;
+    }
+    Statement& st = read(Read::Rowids, c.sql);
+    bindAll(st, c);
+    while (st.step())
+        out.push_back(st.columnInt(0));
+    st.reset();
+    return out;
 }
 
 bool Table::bookmarkValid(Bookmark b) {

@@ -151,6 +151,9 @@ public:
     using Bookmark = qint64;
     Bookmark bookmark() const { return hasRecord_ ? rowid_ : 0; }
     bool gotoBookmark(Bookmark b);
+    // The bookmarks of the records in view (range, master, filter), in the order; the cursor
+    // stays where it is. Without a record callback only the rowids are read.
+    std::vector<Bookmark> bookmarks();
     bool bookmarkValid(Bookmark b);
 
     // ---- master-detail: this table shows only the rows whose detailFields equal the master's
@@ -221,9 +224,10 @@ private:
         FirstAll = 'f', // the rows in the order, for a record callback to judge
         Batch = 'B',    // a batch of rows forward, its size bound last
         BatchBack = 'b',
-        Any = 'A',   // whether a row is there
-        Rows = 'R',  // the rows unordered, for a record callback to judge
-        Count = 'C', // how many rows
+        Any = 'A',    // whether a row is there
+        Rows = 'R',   // the rows unordered, for a record callback to judge
+        Count = 'C',  // how many rows
+        Rowids = 'I', // the rowids in the order
     };
     Statement& read(Read kind, const QString& where);
     // A statement of this cursor's own, prepared on first use.

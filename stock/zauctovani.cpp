@@ -38,10 +38,7 @@ struct BezRozsahu {
 // The bookmarks of the records in sight, in order: the loops below edit and post records, and
 // go back to each by its bookmark.
 std::vector<Table::Bookmark> zalozky(Table& t) {
-    std::vector<Table::Bookmark> out;
-    for (t.first(); !t.eof() && t.hasRecord(); t.next())
-        out.push_back(t.bookmark());
-    return out;
+    return t.bookmarks();
 }
 
 void nastavStav(Table& t, const QString& stav) {

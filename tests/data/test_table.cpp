@@ -187,6 +187,33 @@ TEST_F(TableTest, BookmarksSurviveOrderChangesAndDeletes) {
     EXPECT_EQ(t.recordCount(), 4);
 }
 
+TEST_F(TableTest, BookmarksOfTheViewComeInItsOrderAndLeaveTheCursorWhereItIs) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    t.setIndexName("Mesto");
+    const auto jmena = [&](const std::vector<Table::Bookmark>& zalozky) {
+        QStringList out;
+        for (Table::Bookmark b : zalozky) {
+            t.gotoBookmark(b);
+            out << t.field("Prijmeni").asString();
+        }
+        return out;
+    };
+    t.findKey({"Cheb"});
+    const std::vector<Table::Bookmark> vse = t.bookmarks();
+    EXPECT_EQ(t.field("Prijmeni").asString(), "Chalupa");
+    EXPECT_EQ(jmena(vse), QStringList({"Cibulka", "Černý", "Chalupa", "Novák", "Horák"}));
+    t.setRange({"Praha"}, {"Praha"});
+    EXPECT_EQ(jmena(t.bookmarks()), QStringList({"Novák", "Horák"}));
+    t.cancelRange();
+    t.setFilterCallback([](Table& r) { return r.field("Cis_firmy").asInteger() == 7; });
+    t.setFiltered(true);
+    t.first();
+    EXPECT_EQ(jmena(t.bookmarks()), QStringList({"Cibulka", "Černý"}));
+    t.setFiltered(false);
+}
+
 TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
     Table h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     h.open();

@@ -47,6 +47,9 @@ struct Table::Stream {
     bool haveLast = false; // the last row read, where the next read goes on from
     QVector<QVariant> lastKey;
     qint64 lastRowid = 0;
+    // When the rows held were read: under the same write lock with nothing written to the table
+    // since (but the cursor's own posts of rows already served, see post()), they are as stored.
+    ReadStamp read;
 };
 
 namespace {
@@ -664,6 +667,7 @@ void Table::fillStream() {
                                                    : QVector<SqlCondition>{SqlCondition()};
     s.rowids.clear();
     s.values.clear();
+    s.read = stampNow();
     s.rowids.reserve(s.batch);
     s.values.reserve(qsizetype(s.batch) * physicalCount_);
     s.next = 0;
@@ -696,7 +700,6 @@ void Table::fillStream() {
 }
 
 bool Table::streamNext() {
-    loadStamp_ = ReadStamp(); // rows of a batch may be older than the last write
     Stream& s = *stream_;
     const bool callback = filtered_ && filterCallback_;
     QVector<QVariant> keep;
@@ -714,6 +717,8 @@ bool Table::streamNext() {
         for (int i = 0; i < physicalCount_; ++i)
             buf_[i].swap(s.values[row + i]); // the row served is dropped with the batch
         hasRecord_ = true;
+        // A row of a batch read before the last write to the table may be older than stored.
+        loadStamp_ = stillAsRead(s.read) ? s.read : ReadStamp();
         calculate(true);
         if (!callback || filterCallback_(*this)) return true;
     }
@@ -815,7 +820,8 @@ void Table::next() {
         eof_ = true;
         return;
     }
-    bool valid = stream_ && stream_->forward && streamGeneration_ == db_.generation();
+    bool valid = stream_ && stream_->forward &&
+                 (streamGeneration_ == db_.generation() || stillAsRead(stream_->read));
     if (!valid) openStream(true, true);
     if (streamNext()) {
         eof_ = bof_ = false;
@@ -832,7 +838,8 @@ void Table::prior() {
         bof_ = true;
         return;
     }
-    bool valid = stream_ && !stream_->forward && streamGeneration_ == db_.generation();
+    bool valid = stream_ && !stream_->forward &&
+                 (streamGeneration_ == db_.generation() || stillAsRead(stream_->read));
     if (!valid) openStream(false, true);
     if (streamNext()) {
         eof_ = bof_ = false;
@@ -1531,6 +1538,11 @@ void Table::post() {
     requireActive("post");
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
     beforePost.fire(*this);
+    // The rows the stream holds beyond this record stay as stored when this post is the one write
+    // to the table since they were read and the record keeps its place in the order: a walk that
+    // changes each record it stands on goes on without reading again.
+    bool udrzetProud = stream_ && state_ == TableState::Edit && stillAsRead(stream_->read);
+    const quint64 zapisuPred = *writes_;
     for (;;) {
         try {
             doPost();
@@ -1538,9 +1550,17 @@ void Table::post() {
         } catch (const StorageError& e) {
             if (!onPostError) throw;
             ErrorAction a = onPostError(*this, e);
+            udrzetProud = false;
             if (a == ErrorAction::Retry) continue;
             if (a == ErrorAction::Abort) throw Abort();
             throw;
+        }
+    }
+    if (udrzetProud) {
+        udrzetProud = original_.size() == physicalCount_ && *writes_ <= zapisuPred + 1;
+        for (int i = 0; udrzetProud && i < orderFields_.size(); ++i) {
+            const int f = fieldIndex(orderFields_[i]);
+            udrzetProud = f >= 0 && f < physicalCount_ && buf_[f] == original_[f];
         }
     }
     db_.noteWrite();
@@ -1548,7 +1568,10 @@ void Table::post() {
     modified_ = false;
     original_.clear();
     assigned_.clear();
-    invalidate();
+    if (udrzetProud)
+        stream_->read.tableWrites = *writes_;
+    else
+        invalidate();
     calculate(false);
     setState(TableState::Browse);
     eof_ = bof_ = false;

@@ -188,8 +188,8 @@ VysledekPohybu Zauctovani::stornuj(int cisUctu) {
 void Zauctovani::uzavreni(Doklad& d, VysledekPohybu& v) {
     int cislo = 0;
     if (r_.navaznost && !cisloNavazneho(d, v, &cislo)) return;
-    for (Table::Bookmark b : zalozky(d.p)) {
-        d.p.gotoBookmark(b);
+    // The items in their order; marking one posted keeps the walk's place.
+    for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
         if (!neuctovana(d.p)) continue;
         if (zauctujPolozku(d, v)) {
             d.p.edit();

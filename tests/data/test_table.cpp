@@ -214,6 +214,49 @@ TEST_F(TableTest, BookmarksOfTheViewComeInItsOrderAndLeaveTheCursorWhereItIs) {
     t.setFiltered(false);
 }
 
+// Inside a write transaction a walk keeps the rows it read beyond the record it changes, while
+// nothing else wrote to the table; any other write to it makes the walk read again.
+TEST_F(TableTest, AWalkThatChangesEachRecordSeesEveryRecordOnceAndOthersWritesToo) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    Table zas(*db, "T\\Zasoby");
+    zas.open();
+    Table jiny(*db, "T\\Osoby");
+    jiny.open();
+    Database::Transaction tx(*db);
+    t.setIndexName("Mesto");
+    QStringList videl;
+    int vyr = 0;
+    for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+        videl << t.field("Prijmeni").asString();
+        if (videl.back() == "Novák") {
+            EXPECT_EQ(t.field("Poznamka").asString(), "změněno");
+        }
+        add(zas, {{"Cis_Vyr", ++vyr}, {"Cis_Sklad", "1"}}); // another table between
+        t.edit();
+        t.field("Stav").setString("V");
+        t.post();
+        if (t.field("Prijmeni").asString() == "Chalupa") {
+            // Another cursor changes a record the walk has not reached yet.
+            jiny.findKey({"Novák", "Jan"});
+            jiny.edit();
+            jiny.field("Jmeno").setString("Jan");
+            jiny.field("Poznamka").setString("změněno");
+            jiny.post();
+        }
+    }
+    EXPECT_EQ(videl, QStringList({"Cibulka", "Černý", "Chalupa", "Novák", "Horák"}));
+    // The records read after a post are as stored: an edit finds no one else's change.
+    t.first();
+    t.edit();
+    t.field("Stav").setString("P");
+    t.post();
+    tx.commit();
+    jiny.first();
+    EXPECT_EQ(jiny.field("Stav").asString(), "P");
+}
+
 TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
     Table h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     h.open();

@@ -65,6 +65,7 @@ public:
         kontrola_.open();
         polozky_.open();
         vyrobky_.open();
+        vyrobky_.setIndexFieldNames(QStringLiteral("Cis_vyr"));
     }
 
     void zacni(const QString& filtr) {

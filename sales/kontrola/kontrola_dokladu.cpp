@@ -447,7 +447,8 @@ PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
     return k;
 }
 
-PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost, QChar pismeno) {
+PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost, QChar pismeno,
+                       const QString& navazujici = {}, const QString& nenalezena = {}) {
     PopisKontroly k;
     k.hlavicka = ceny.hlavicka;
     k.polozky = ceny.polozky;
@@ -458,6 +459,8 @@ PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost
     k.pismenoDeniku = pismeno;
     k.poleMeny = ceny.pole.Mena;
     k.ceny = &ceny;
+    k.navazujiciPolozky = navazujici;
+    k.nenalezenaNavazujici = nenalezena;
     return k;
 }
 
@@ -486,24 +489,16 @@ const PopisKontroly& kontrolaDodavek() {
 }
 
 const PopisKontroly& kontrolaDodacichListu() {
-    static const PopisKontroly k = [] {
-        PopisKontroly k =
-            prodejni(popisDokladu(RodinaDokladu::DodaciList), "DL", true, QLatin1Char('D'));
-        k.navazujiciPolozky = QStringLiteral("Ext_Ucty\\FaVydane\\Pol_Fav");
-        k.nenalezenaNavazujici = texty::NenalezenaUzavreneho;
-        return k;
-    }();
+    static const PopisKontroly k =
+        prodejni(popisDokladu(RodinaDokladu::DodaciList), "DL", true, QLatin1Char('D'),
+                 QStringLiteral("Ext_Ucty\\FaVydane\\Pol_Fav"), texty::NenalezenaUzavreneho);
     return k;
 }
 
 const PopisKontroly& kontrolaPokladny() {
-    static const PopisKontroly k = [] {
-        PopisKontroly k =
-            prodejni(popisDokladu(RodinaDokladu::Pokladna), "J", false, QLatin1Char('K'));
-        k.navazujiciPolozky = QStringLiteral("Pokladna\\Obchod\\Pol_pokU");
-        k.nenalezenaNavazujici = texty::NenalezenaFaktury;
-        return k;
-    }();
+    static const PopisKontroly k =
+        prodejni(popisDokladu(RodinaDokladu::Pokladna), "J", false, QLatin1Char('K'),
+                 QStringLiteral("Pokladna\\Obchod\\Pol_pokU"), texty::NenalezenaFaktury);
     return k;
 }
 

@@ -44,14 +44,19 @@ protected:
         h.post();
         tr.commit();
     }
-    // A receipt of two items of products 1 and 2 (5 and 3 pieces), its number.
-    int prijemka() {
+    // A new receipt from the number series, issued 15.3.2024; its number.
+    int novaPrijemka() {
         const int c = doklady->novy(P);
         Table& h = doklady->hlavicky(P);
         EXPECT_TRUE(h.findKey({c}));
         h.edit();
         h.field("Dat_Vystaveni").setDateTime(QDateTime(QDate(2024, 3, 15), {}));
         h.post();
+        return c;
+    }
+    // A receipt of two items of products 1 and 2 (5 and 3 pieces), its number.
+    int prijemka() {
+        const int c = novaPrijemka();
         doklady->uloz(P, c, pol(1, 1, "1", Decimal(5), Decimal(10), Decimal(12)));
         doklady->uloz(P, c, pol(2, 2, "1", Decimal(3), Decimal(20), Decimal(25)));
         return c;
@@ -103,12 +108,7 @@ TEST_F(KontrolaDokladuTest, AGapInTheDocumentNumbersIsReportedWithThePreviousNum
 }
 
 TEST_F(KontrolaDokladuTest, AGapInTheItemNumbersIsOneFindingAndTheCountContinues) {
-    const int c = doklady->novy(P);
-    Table& h = doklady->hlavicky(P);
-    ASSERT_TRUE(h.findKey({c}));
-    h.edit();
-    h.field("Dat_Vystaveni").setDateTime(QDateTime(QDate(2024, 3, 15), {}));
-    h.post();
+    const int c = novaPrijemka();
     for (int i : {1, 2, 4, 5})
         doklady->uloz(P, c, pol(i, 1, "1", Decimal(1), Decimal(10), Decimal(10)));
     ASSERT_TRUE(spust(volby()).ok());

@@ -5,6 +5,7 @@
 #include "datagrid.h"
 #include "dialogs/criteria_dialogs.h"
 #include "export/export_dialog.h"
+#include "formul_dl_nastav_kontrolu.h"
 #include "platform.h"
 #include "pravidla_dokladu.h"
 #include "prijem.h"
@@ -134,10 +135,13 @@ TFormulIPrijGrid::TFormulIPrijGrid(TDataCis& dm, VyberVyrobku& vyber,
     MenuTiskPrijem = new QAction(QStringLiteral("&Příjem zboží"), this);
     MenuTiskSeznam = new QAction(QStringLiteral("&Seznam příjmů"), this);
     MenuTiskPolozky = new QAction(QStringLiteral("P&oložek účtů"), this);
-    MenuTisk->insertActions(MenuTiskovySpravce, {MenuTiskPrijem, MenuTiskSeznam, MenuTiskPolozky});
+    MenuKontrola = new QAction(QStringLiteral("&Kontrola příjemky"), this);
+    MenuTisk->insertActions(MenuTiskovySpravce,
+                            {MenuTiskPrijem, MenuTiskSeznam, MenuTiskPolozky, MenuKontrola});
     connect(MenuTiskPrijem, &QAction::triggered, this, [this] { Dodaclist1Click(); });
     connect(MenuTiskSeznam, &QAction::triggered, this, [this] { SeznamDL1Click(); });
     connect(MenuTiskPolozky, &QAction::triggered, this, [this] { MenuTiskPolUctyClick(); });
+    connect(MenuKontrola, &QAction::triggered, this, [this] { MenuKontrolapjemky1Click(); });
 
     MenuFunkce->setTitle(QStringLiteral("F&unkce"));
     MenuImport = MenuFunkce->addAction(QStringLiteral("&Import"));
@@ -401,6 +405,16 @@ void TFormulIPrijGrid::MenuTiskPolUctyClick() {
         return true;
     };
     if (s.LoadTemplate(false) == report::seOk) s.PrintPreview();
+}
+
+void TFormulIPrijGrid::MenuKontrolapjemky1Click() {
+    TFormulDLNastavKontrolu f(dm_, kontrola::kontrolaPrijemek(), this);
+    const DataSource hlavicky(QStringLiteral("DS_HlaPrij"), &table());
+    const DataSource polozky(QStringLiteral("DS_PolPrij"), dm_.TablePolPrij);
+    f.setZdrojHlavicky(&hlavicky);
+    f.setZdrojPolozek(&polozky);
+    f.Spust();
+    obnov();
 }
 
 void TFormulIPrijGrid::Export1Click() {

@@ -51,6 +51,7 @@ public:
     void Dodaclist1Click();
     void SeznamDL1Click();
     void MenuTiskPolUctyClick();
+    void MenuKontrolapjemky1Click();
     void Export1Click();
     void Import1Click();
     void Stornodokladu1Click();
@@ -69,6 +70,7 @@ public:
     QAction* MenuTiskPrijem = nullptr;
     QAction* MenuTiskSeznam = nullptr;
     QAction* MenuTiskPolozky = nullptr;
+    QAction* MenuKontrola = nullptr;
     QAction* MenuImport = nullptr;
     QAction* MenuStorno = nullptr;
     QAction* MenuPridatDPH = nullptr;

@@ -7,8 +7,10 @@
 #include "golden_files.h"
 
 #include "formats/table.h"
+#include "formul_dl_nastav_kontrolu.h"
 #include "formul_iprij_grid.h"
 #include "formul_iprij_vstup.h"
+#include "kontrola_dokladu.h"
 #include "prijem.h"
 #include "rizeni_dokladu.h"
 #include "uzavreni.h"
@@ -21,13 +23,16 @@
 #include "statusbar.h"
 #include "util/path_resolver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace brix::test {
@@ -573,6 +578,77 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
     ui.setOkBoxesAnswered(true);
     grid->MenuTiskPolUctyClick();
     EXPECT_TRUE(QDir(prac).entryList({"*.db"}, QDir::Files).isEmpty());
+}
+
+// ---- the document check
+
+// No two visible widgets of the form overlap and none is smaller than it needs to be.
+void bezChybRozlozeni(QWidget& w) {
+    QList<QWidget*> viditelne;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (c->isVisible()) viditelne << c;
+    for (QWidget* c : viditelne) {
+        const QSize min = c->minimumSizeHint();
+        EXPECT_TRUE(min.width() <= c->width() && min.height() <= c->height())
+            << c->metaObject()->className() << " " << c->objectName().toStdString();
+        for (QWidget* d : viditelne)
+            if (c != d && c->parentWidget() == d->parentWidget()) {
+                EXPECT_FALSE(c->geometry().intersects(d->geometry()))
+                    << c->metaObject()->className() << " / " << d->metaObject()->className();
+            }
+    }
+}
+
+// "&Tisk" → "&Kontrola příjemky" opens the check on the receipts: a receipt made through the
+// forms and closed finds nothing; "&Tisk" of the check waits for a run; Escape closes it and
+// the boxes are kept.
+TEST_F(PrijemFormulareTest, TheCheckOpensFromTheMenuAndFindsNothingInAReceiptTheFormsSaved) {
+    const int c = prijemka();
+    ASSERT_GT(c, 0);
+    ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu", "Dotaz");
+    grid->MenuUzavi1Click();
+    ASSERT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "2");
+    QList<QAction*> tisk = grid->MenuTisk->actions();
+    const int i = tisk.indexOf(grid->MenuKontrola);
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(tisk[i - 1], grid->MenuTiskPolozky);
+    EXPECT_EQ(tisk[i + 1], grid->MenuTiskovySpravce);
+    EXPECT_EQ(grid->MenuKontrola->text(), "&Kontrola příjemky");
+
+    ui.clearShown();
+    ui.answerModal(
+        [&](QDialog& d) {
+            auto& f = static_cast<TFormulDLNastavKontrolu&>(d);
+            EXPECT_EQ(f.windowTitle(), "Nastavení kontroly DL");
+            EXPECT_FALSE(f.CBSplatnost->isVisible());
+            EXPECT_FALSE(f.ButtonTisk->isEnabled());
+            bezChybRozlozeni(f);
+            f.CBFirma->setChecked(false);
+            f.ButtonOkClick();
+            EXPECT_TRUE(f.ButtonTisk->isEnabled());
+            EXPECT_TRUE(f.posledniBeh().ok());
+            EXPECT_EQ(f.posledniBeh().dokladu, 1);
+            EXPECT_EQ(f.posledniBeh().nalezu, 0);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &esc);
+        },
+        "TFormulDLNastavKontrolu");
+    grid->MenuKontrola->trigger();
+    EXPECT_EQ(boxy(), QStringList());
+    const auto n = kontrola::NalezyKontroly(*dm);
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].Popis_Chyby, "Filtr=");
+    EXPECT_FALSE(kontrola::CtiVolbyKontroly(db->root()).CBFirma);
+}
+
+TEST_F(PrijemFormulareTest, TheCheckWithoutADataSourceDoesNotStart) {
+    TFormulDLNastavKontrolu f(*dm, kontrola::kontrolaPrijemek());
+    const DataSource hlavicky(QStringLiteral("DS_HlaPrij"), &h());
+    EXPECT_TRUE(f.setZdrojHlavicky(&hlavicky));
+    EXPECT_FALSE(f.setZdrojPolozek(nullptr));
+    EXPECT_EQ(f.Spust(), QDialog::Rejected);
+    EXPECT_EQ(boxy(), (QStringList{"Chyba: Není definován zdroj dat.",
+                                   "Chyba: Není definován zdroj dat, formulář nebude spuštěn"}));
 }
 
 // ---- the receipt's print

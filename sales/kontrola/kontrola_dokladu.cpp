@@ -1,0 +1,615 @@
+#include "kontrola_dokladu.h"
+
+#include "bulk_insert.h"
+#include "ceny_datacis.h"
+#include "codec.h"
+#include "database.h"
+#include "datacis.h"
+#include "hlavicka.h"
+#include "rodiny.h"
+#include "table.h"
+#include "util/nastaveni.h"
+#include "util/numeric.h"
+#include "util/path_resolver.h"
+#include "util/text_utils.h"
+#include "zasoby.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace brix::kontrola {
+
+using sklad::castkaPole;
+using sklad::cisloPole;
+using sklad::textPole;
+
+namespace {
+
+const QString kKontrola = QStringLiteral("Ciselnik\\Kontrola");
+const Decimal kDesetina = Decimal::fromRaw(Decimal::kScale / 10);
+
+QString cislo(Decimal d) {
+    return d.toShortString();
+}
+
+QString datum(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QString();
+}
+
+bool maPole(const Table& t, const QString& pole) {
+    return !pole.isEmpty() && t.fieldIndex(pole) >= 0;
+}
+
+QDate datumPole(Table& t, const QString& pole) {
+    if (!maPole(t, pole)) return {};
+    return t.field(t.fieldIndex(pole)).asDate();
+}
+
+bool prazdne(Table& t, const QString& pole) {
+    return !maPole(t, pole) || t.fieldValue(t.fieldIndex(pole)).isNull() ||
+           textPole(t, pole).trimmed().isEmpty();
+}
+
+// The check's work: the cursors of its own, the findings written as they come.
+class Beh {
+public:
+    Beh(TDataCis& dm, const PopisKontroly& popis, const VolbyKontroly& n,
+        const NastaveniProgramu& program, const sklad::NastaveniPohybu& pohyby)
+        : dm_(dm), db_(dm.database()), p_(popis), n_(n), program_(program), kontext_(db_, pohyby),
+          kontrola_(db_, kKontrola), polozky_(db_, popis.polozky),
+          vyrobky_(db_, QStringLiteral("Ciselnik\\Vyrobky")) {
+        kontrola_.open();
+        polozky_.open();
+        vyrobky_.open();
+        vyrobky_.setIndexFieldNames(QStringLiteral("Cis_vyr"));
+    }
+
+    void zacni(const QString& filtr) {
+        deleteAllRecords(db_, kontrola_.def());
+        kontrola_.refresh();
+        zapis({QString(), texty::Filtr + filtr, QString(), QString()});
+        --v_.nalezu;
+    }
+
+    void doklad(Table& h);
+    VysledekBehu& vysledek() { return v_; }
+
+private:
+    void zapis(const Nalez& n) {
+        kontrola_.insert();
+        kontrola_.field(QStringLiteral("HlKlicVyr")).setString(n.HlKlicVyr);
+        kontrola_.field(QStringLiteral("Popis_Chyby")).setString(n.Popis_Chyby);
+        kontrola_.field(QStringLiteral("Spat_Hodn")).setString(n.Spat_Hodn);
+        kontrola_.field(QStringLiteral("Spr_Hodn")).setString(n.Spr_Hodn);
+        kontrola_.post();
+        ++v_.nalezu;
+    }
+    void nalez(const QString& popis, const QString& spatne = {}, const QString& spravne = {}) {
+        zapis({QString::number(cisUctu_) + QLatin1Char('/') + QString::number(porCis_), popis,
+               spatne, spravne});
+    }
+
+    Table& tabulka(const QString& adresa) {
+        auto& t = tabulky_[adresa.toLower()];
+        if (!t) {
+            t = std::make_unique<Table>(db_, adresa);
+            t->open();
+        }
+        return *t;
+    }
+
+    void hlavicka(Table& h);
+    void datumy(Table& h);
+    void polozka(Table& h, Table& p, std::vector<Decimal>& soucty);
+    void skladovaPolozka(Table& h, Table& p);
+    void navazujiciPolozka(Table& h, Table& p);
+    void vyrobek(Table& h, Table& p);
+    void soucty(Table& h, const std::vector<Decimal>& soucty);
+    void souctyDPH(Table& h);
+    void pripojDenik(Table& h, Table& p);
+    void opravMnozstvi(Table& denik, Table& p);
+
+    TDataCis& dm_;
+    Database& db_;
+    const PopisKontroly& p_;
+    const VolbyKontroly& n_;
+    const NastaveniProgramu& program_;
+    sklad::KontextPohybu kontext_;
+    Table kontrola_;
+    Table polozky_;
+    Table vyrobky_;
+    std::map<QString, std::unique_ptr<Table>> tabulky_;
+    std::unique_ptr<CenyDataCis> ceny_;
+    VysledekBehu v_;
+    qint64 cisUctu_ = 0;
+    qint64 porCis_ = 0;
+    std::optional<qint64> predchozi_;
+};
+
+void Beh::doklad(Table& h) {
+    cisUctu_ = cisloPole(h, QStringLiteral("CIS_UCTU"));
+    polozky_.setRange({cisUctu_}, {cisUctu_});
+    polozky_.first();
+    porCis_ = polozky_.hasRecord() ? cisloPole(polozky_, QStringLiteral("PorCis")) : 0;
+    ++v_.dokladu;
+
+    hlavicka(h);
+    if (!n_.CBKontrolaPol) return;
+    std::vector<Decimal> sumy(p_.soucty.size());
+    qint64 ocekavane = 1;
+    for (polozky_.first(); !polozky_.eof() && polozky_.hasRecord(); polozky_.next()) {
+        porCis_ = cisloPole(polozky_, QStringLiteral("PorCis"));
+        if (n_.CBCisPol) {
+            if (porCis_ != ocekavane)
+                nalez(texty::CisloPolozky, QString::number(porCis_), QString::number(ocekavane));
+            ocekavane = porCis_ + 1;
+        }
+        polozka(h, polozky_, sumy);
+    }
+    soucty(h, sumy);
+}
+
+void Beh::hlavicka(Table& h) {
+    const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
+    const bool znamaCena = druhCeny == QLatin1String("VO") || druhCeny == QLatin1String("MO") ||
+                           druhCeny == QLatin1String("IP") || druhCeny == QLatin1String("NC");
+    if (n_.CBCisRada) {
+        const QString druh = textPole(h, QStringLiteral("DRUH")).trimmed();
+        Table& druhy = tabulka(QStringLiteral("Ciselnik\\Druhy_uctu"));
+        LocateOptions o;
+        o.caseInsensitive = true;
+        if (!druhy.locate(QStringLiteral("Typ_Uctu;Druh"), {p_.typUctu, druh}, o))
+            nalez(texty::DruhUctu, druh);
+        if (!znamaCena) nalez(texty::DruhCenyA, druhCeny);
+    }
+    if (n_.CBFirma && maPole(h, p_.poleFirmy)) {
+        const QString firma = textPole(h, p_.poleFirmy).trimmed();
+        Table& firmy = tabulka(QStringLiteral("Ciselnik\\Firmy"));
+        LocateOptions o;
+        o.caseInsensitive = true;
+        if (firma.isEmpty() || !firmy.locate(QStringLiteral("Cis_firmy"), {firma}, o))
+            nalez(texty::Firma, firma);
+    }
+    if (p_.splatnost && n_.CBSplatnost && maPole(h, p_.poleSkonta)) {
+        const QString skonto = textPole(h, p_.poleSkonta).trimmed();
+        Table& skonta = tabulka(QStringLiteral("Ciselnik\\Skonto"));
+        if (skonto.isEmpty() || !skonta.locate(QStringLiteral("PC_skonto"), {skonto}))
+            nalez(texty::Skonto, skonto);
+    }
+    if (n_.CBCisUctu) {
+        if (predchozi_ && cisUctu_ != *predchozi_ + 1)
+            nalez(texty::CisloUctu, QString::number(*predchozi_));
+        predchozi_ = cisUctu_;
+    }
+    if (n_.CBDatum) datumy(h);
+    if (!znamaCena) nalez(texty::DruhCeny, druhCeny);
+}
+
+void Beh::datumy(Table& h) {
+    const QDate hranice(1998, 1, 1);
+    const bool splatnost = p_.splatnost && n_.CBSplatnost && maPole(h, p_.poleSplatnosti);
+    const QDate vystaveni = datumPole(h, p_.datVystaveni);
+    const QDate plneni = datumPole(h, p_.datPlneni);
+    const QDate splatno = splatnost ? datumPole(h, p_.poleSplatnosti) : QDate();
+    if (splatnost && (!splatno.isValid() || splatno < hranice))
+        nalez(texty::DatumSplatnosti, datum(splatno));
+    if (!plneni.isValid() || plneni < hranice) nalez(texty::DatumPlneni, datum(plneni));
+    if (vystaveni.isValid() && plneni.isValid() && vystaveni < plneni)
+        nalez(texty::PlneniPoVystaveni, datum(plneni), datum(vystaveni));
+    if (splatnost && splatno.isValid() && vystaveni.isValid() && splatno < vystaveni)
+        nalez(texty::VystaveniPoSplatnosti, datum(vystaveni), datum(splatno));
+}
+
+void Beh::polozka(Table& h, Table& p, std::vector<Decimal>& sumy) {
+    if (!p_.pismenoDeniku.isNull() && n_.skladovychPolozek && sklad::skladova(p) &&
+        !sklad::neuctovana(p))
+        skladovaPolozka(h, p);
+    if (!p_.navazujiciPolozky.isEmpty() && n_.polozekFaktury && !prazdne(h, p_.poleDokladu))
+        navazujiciPolozka(h, p);
+    if (n_.CBCisVyr) vyrobek(h, p);
+
+    // The line total from the unit price.
+    const Decimal netto = castkaPole(p, p_.poleNetto);
+    const Decimal mnozstvi = castkaPole(p, QStringLiteral("Mnozstvi"));
+    const Decimal faktor = castkaPole(p, QStringLiteral("Faktor"));
+    const Decimal nettoC = castkaPole(p, p_.poleNettoC);
+    Decimal ocekavana = netto * mnozstvi;
+    const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
+    const bool deli = !p_.deleniJenMOVONC || druhCeny == QLatin1String("MO") ||
+                      druhCeny == QLatin1String("VO") || druhCeny == QLatin1String("NC");
+    if (deli) ocekavana = faktor.isZero() ? Decimal() : ocekavana / faktor;
+    if ((ocekavana - nettoC).abs() > Decimal(1))
+        nalez(texty::CelkovaCena, cislo(ocekavana), cislo(nettoC));
+
+    const Decimal sazba = castkaPole(p, QStringLiteral("DPH"));
+    if (!program_.jePlatnaSazbaDPH(sazba)) nalez(texty::SazbaDPH(program_.SazbyDPH), cislo(sazba));
+    for (size_t i = 0; i < p_.soucty.size(); ++i)
+        sumy[i] += castkaPole(p, p_.soucty[i].second);
+}
+
+void Beh::skladovaPolozka(Table& h, Table& p) {
+    Table& denik = kontext_.denik();
+    denik.setRange({QString(p_.pismenoDeniku), cisUctu_, porCis_},
+                   {QString(p_.pismenoDeniku), cisUctu_, porCis_});
+    denik.first();
+    while (!denik.eof() && denik.hasRecord() &&
+           textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
+        denik.next();
+    if (denik.eof() || !denik.hasRecord()) {
+        nalez(texty::SkladNenalezena);
+        if (n_.CBOprSklPol) pripojDenik(h, p);
+        return;
+    }
+    const qint64 vyrDeniku = cisloPole(denik, QStringLiteral("Cis_Vyr"));
+    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    if (vyrDeniku != vyrPolozky)
+        nalez(texty::SkladVyrobek, QString::number(vyrDeniku), QString::number(vyrPolozky));
+    const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
+    const Decimal mnPolozky = castkaPole(p, QStringLiteral("Mnozstvi"));
+    if (mnDeniku != mnPolozky) {
+        nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(mnPolozky));
+        if (n_.CBOprSklPol && vyrDeniku == vyrPolozky) opravMnozstvi(denik, p);
+    }
+    const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
+    const Decimal cenaPolozky = castkaPole(p, p_.poleNettoC);
+    if (cenaDeniku != cenaPolozky) {
+        nalez(texty::SkladCena, cislo(cenaDeniku), cislo(cenaPolozky));
+        if (n_.CBOprSklPol) {
+            denik.edit();
+            denik.field(QStringLiteral("PCena")).setDecimal(cenaPolozky);
+            denik.post();
+            ++v_.oprav;
+        }
+    }
+}
+
+// The ledger record follows the item's quantity at its unit value, and the stock level and the
+// product's totals move with it, so that they stay the sums of the ledger.
+void Beh::opravMnozstvi(Table& denik, Table& p) {
+    const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
+    const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
+    const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
+    Decimal jednotkova = stareMn.isZero() ? Decimal() : stareKc / stareMn;
+    if (stareMn.isZero() && p_.rodina) {
+        const auto pohyby = p_.rodina->pohyby(nullptr, p, kontext_.nastaveni(), nullptr);
+        if (!pohyby.empty()) jednotkova = pohyby.front().jednotkovaHodnota;
+    }
+    Decimal noveKc = jednotkova * noveMn;
+    ZaokrouhliKrok(noveKc, program_.Zaokr_SklKar);
+    const int s = textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == "V" ? -1 : 1;
+    const qint64 vyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
+    const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
+    kontext_.pridejNaSklad(vyr, textPole(p, QStringLiteral("ObjCis")), sklad,
+                           Decimal(s) * (noveMn - stareMn), Decimal(s) * (noveKc - stareKc),
+                           Decimal());
+    denik.edit();
+    denik.field(QStringLiteral("Mnozstvi")).setDecimal(noveMn);
+    denik.field(QStringLiteral("SklCena")).setDecimal(noveKc);
+    denik.post();
+    ++v_.oprav;
+}
+
+// The record the closing wrote for a posted item, appended without moving the stock level: the
+// item is posted, so its stock level holds the movement already, and the ledger is what lacks it.
+void Beh::pripojDenik(Table& h, Table& p) {
+    const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    const QString sklad = textPole(p, QStringLiteral("Cis_Sklad"));
+    const ZasobaVyrobkuVysledek z = dm_.ZasobaVyrobku(vyr, sklad);
+    if (!z.vyrobekExistuje || !z.nalezeno) return;
+
+    std::vector<sklad::Pohyb> pohyby;
+    if (p_.rodina) pohyby = p_.rodina->pohyby(&h, p, kontext_.nastaveni(), nullptr);
+    if (pohyby.empty()) {
+        sklad::Pohyb v;
+        v.cisVyr = vyr;
+        v.sklad = sklad;
+        v.smer = sklad::Smer::Vydej;
+        v.mnozstvi = castkaPole(p, QStringLiteral("Mnozstvi"));
+        const Decimal jednotkova =
+            z.zasobaKs > Decimal() ? z.zasobaKc / z.zasobaKs : z.jednotkovaNakupniCena;
+        v.hodnota = v.mnozstvi * jednotkova;
+        ZaokrouhliKrok(v.hodnota, program_.Zaokr_SklKar);
+        v.pCena = castkaPole(p, p_.poleNettoC);
+        pohyby.push_back(v);
+    }
+    for (const sklad::Pohyb& m : pohyby) {
+        Decimal hodnota = m.hodnota;
+        if (m.oceneni != sklad::Oceneni::Pevne) ZaokrouhliKrok(hodnota, program_.Zaokr_SklKar);
+        Table& denik = kontext_.denik();
+        denik.insert();
+        denik.field(QStringLiteral("Druh_Uctu")).setString(QString(p_.pismenoDeniku));
+        denik.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu_);
+        denik.field(QStringLiteral("PorCis")).setInteger(porCis_);
+        denik.field(QStringLiteral("P_V")).setString(sklad::textSmeru(m.smer));
+        denik.field(QStringLiteral("Cis_Sklad")).setString(m.sklad);
+        const QDate plneni = datumPole(h, p_.datPlneni);
+        if (plneni.isValid()) denik.field(QStringLiteral("Dat_Plneni")).setDate(plneni);
+        denik.field(QStringLiteral("Cis_Vyr")).setInteger(m.cisVyr);
+        denik.field(QStringLiteral("Mnozstvi")).setDecimal(m.mnozstvi);
+        denik.field(QStringLiteral("SklCena")).setDecimal(hodnota);
+        denik.field(QStringLiteral("PCena")).setDecimal(m.pCena);
+        denik.post();
+        ++v_.oprav;
+    }
+}
+
+void Beh::navazujiciPolozka(Table& h, Table& p) {
+    Table& f = tabulka(p_.navazujiciPolozky);
+    const qint64 doklad = cisloPole(h, p_.poleDokladu);
+    if (!f.findKey({doklad, porCis_})) {
+        nalez(p_.nenalezenaNavazujici);
+        if (!n_.CBOprSklPol) return;
+        f.insert();
+        for (int i = 0; i < p.fieldCount(); ++i) {
+            if (p.isCalculated(i)) continue;
+            const int j = f.fieldIndex(p.fieldDef(i).name);
+            if (j >= 0 && !f.isCalculated(j)) f.setFieldValue(j, p.fieldValue(i));
+        }
+        f.field(QStringLiteral("CIS_UCTU")).setInteger(doklad);
+        f.post();
+        ++v_.oprav;
+        return;
+    }
+    const qint64 vyrF = cisloPole(f, QStringLiteral("Cis_Vyr"));
+    const qint64 vyrP = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    if (vyrF != vyrP) nalez(texty::FakturaVyrobek, QString::number(vyrF), QString::number(vyrP));
+    const Decimal mnF = castkaPole(f, QStringLiteral("Mnozstvi"));
+    const Decimal mnP = castkaPole(p, QStringLiteral("Mnozstvi"));
+    if (mnF != mnP) nalez(texty::FakturaMnozstvi, cislo(mnF), cislo(mnP));
+    const Decimal cF = castkaPole(f, p_.poleNettoC);
+    const Decimal cP = castkaPole(p, p_.poleNettoC);
+    if (cF != cP) nalez(texty::FakturaCena, cislo(cF), cislo(cP));
+}
+
+void Beh::vyrobek(Table& h, Table& p) {
+    if (prazdne(p, QStringLiteral("Cis_Vyr"))) return; // a text line
+    const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    if (!vyrobky_.findKey({vyr})) {
+        nalez(texty::Vyrobek, QString::number(vyr));
+        return;
+    }
+    if (maPole(h, p_.poleMeny) && !textPole(h, p_.poleMeny).trimmed().isEmpty()) return;
+    const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
+    Decimal ocekavana;
+    if (druhCeny == QLatin1String("VO")) {
+        ocekavana = castkaPole(vyrobky_, QStringLiteral("PC_Zakl"));
+    } else if (druhCeny == QLatin1String("MO")) {
+        const Decimal delitel = Decimal(100) + castkaPole(p, QStringLiteral("DPH"));
+        if (!delitel.isZero())
+            ocekavana = castkaPole(vyrobky_, QStringLiteral("MO_Cena")) / delitel * Decimal(100);
+        ZaokrouhliDolu(ocekavana, kDesetina);
+    } else if (druhCeny == QLatin1String("NC")) {
+        ocekavana = castkaPole(vyrobky_, QStringLiteral("NC_Netto"));
+    } else {
+        return;
+    }
+    const Decimal zakl = castkaPole(p, p_.poleZakl);
+    if ((zakl - ocekavana).abs() > Decimal::fromRaw(Decimal::kScale / 50))
+        nalez(texty::CenaVyrobku, cislo(zakl), cislo(ocekavana));
+}
+
+void Beh::soucty(Table& h, const std::vector<Decimal>& sumy) {
+    if (p_.ceny) {
+        souctyDPH(h);
+        return;
+    }
+    // A header without VAT buckets: its totals are the sums of their item fields.
+    for (size_t i = 0; i < p_.soucty.size(); ++i) {
+        const Decimal ma = castkaPole(h, p_.soucty[i].first);
+        if ((ma - sumy[i]).abs() > kDesetina)
+            nalez(texty::SoucetZakladu, cislo(ma), cislo(sumy[i]));
+    }
+}
+
+// The header of a family with VAT buckets against the header the pricing engine gives for its
+// items: the same sums, buckets and VAT as the entry form writes.
+void Beh::souctyDPH(Table& h) {
+    const PopisDokladu& popis = *p_.ceny;
+    if (!ceny_) ceny_ = std::make_unique<CenyDataCis>(dm_);
+    KrokyDokladu kroky;
+    kroky.zaokrCen = kroky.polozky = program_.ZaokrCen;
+    ZpravyCeny zpravy; // a missing kind leaves the steps at 0.1; the check does not ask
+    NastavZaokrouhleni(popis, ceny_->druhUctu(popis, h), textPole(h, popis.pole.Druh_Ceny), kroky,
+                       zpravy);
+    const HodnotyHlavicky s = ceny_->nactiSoucet(popis, h).hlavicka(kroky.hlavicky);
+    const HodnotyHlavicky u = ceny_->ctiHodnotyHlavicky(popis, h);
+    auto porovnej = [this](Decimal ma, Decimal spravne, Decimal tolerance, const QString& text) {
+        if ((ma - spravne).abs() > tolerance) nalez(text, cislo(ma), cislo(spravne));
+    };
+    porovnej(u.Zaklad, s.Zaklad, kDesetina, texty::SoucetZakladu);
+    porovnej(u.DPH, s.DPH, kDesetina, texty::SoucetDPH);
+    porovnej(u.Zaklad0, s.Zaklad0, kDesetina, texty::SoucetZakladu0);
+    porovnej(u.Zaklad1, s.Zaklad1, Decimal(), texty::SoucetZakladu1);
+    porovnej(u.Zaklad2, s.Zaklad2, Decimal(), texty::SoucetZakladu2);
+    porovnej(u.DPH1, s.DPH1, Decimal(), texty::SoucetDPH1);
+    porovnej(u.DPH2, s.DPH2, Decimal(), texty::SoucetDPH2);
+}
+
+PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
+    PopisKontroly k;
+    k.hlavicka = rodina.hlavicka;
+    k.polozky = rodina.polozky;
+    k.datVystaveni = QStringLiteral("Dat_Vystaveni");
+    k.datPlneni = QStringLiteral("Dat_Plneni");
+    k.typUctu = QString::fromLatin1(typ);
+    k.pismenoDeniku = rodina.druhUctu;
+    k.rodina = &rodina;
+    k.poleZakl = QStringLiteral("Zakl_Cena_Zobr");
+    k.poleNetto = QStringLiteral("Cena_Zobr");
+    k.poleNettoC = rodina.poleCeny;
+    k.deleniJenMOVONC = true;
+    k.poleFirmy = k.poleMeny = k.poleSkonta = k.poleSplatnosti = QString();
+    k.soucty = rodina.soucty;
+    return k;
+}
+
+PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost, QChar pismeno,
+                       const QString& navazujici = {}, const QString& nenalezena = {}) {
+    PopisKontroly k;
+    k.hlavicka = ceny.hlavicka;
+    k.polozky = ceny.polozky;
+    k.datVystaveni = ceny.pole.Dat_Vystav;
+    k.datPlneni = ceny.pole.Dat_Pln;
+    k.typUctu = QString::fromLatin1(typ);
+    k.splatnost = splatnost;
+    k.pismenoDeniku = pismeno;
+    k.poleMeny = ceny.pole.Mena;
+    k.ceny = &ceny;
+    k.navazujiciPolozky = navazujici;
+    k.nenalezenaNavazujici = nenalezena;
+    return k;
+}
+
+} // namespace
+
+// ---- the registers ----------------------------------------------------------------------------
+
+const PopisKontroly& kontrolaPrijemek() {
+    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::prijemka(), "C");
+    return k;
+}
+
+const PopisKontroly& kontrolaVydejek() {
+    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::vydejka(), "A");
+    return k;
+}
+
+const PopisKontroly& kontrolaDodavek() {
+    static const PopisKontroly k = [] {
+        PopisKontroly k =
+            prodejni(popisDokladu(RodinaDokladu::PrijemZbozi), "3", true, QLatin1Char('Z'));
+        k.rodina = &sklad::RodinaDokladu::dodavka();
+        return k;
+    }();
+    return k;
+}
+
+const PopisKontroly& kontrolaDodacichListu() {
+    static const PopisKontroly k =
+        prodejni(popisDokladu(RodinaDokladu::DodaciList), "DL", true, QLatin1Char('D'),
+                 QStringLiteral("Ext_Ucty\\FaVydane\\Pol_Fav"), texty::NenalezenaUzavreneho);
+    return k;
+}
+
+const PopisKontroly& kontrolaPokladny() {
+    static const PopisKontroly k =
+        prodejni(popisDokladu(RodinaDokladu::Pokladna), "J", false, QLatin1Char('K'),
+                 QStringLiteral("Pokladna\\Obchod\\Pol_pokU"), texty::NenalezenaFaktury);
+    return k;
+}
+
+// ---- the settings file ------------------------------------------------------------------------
+
+std::vector<std::pair<QString, bool*>> VolbyKontroly::ulozene() {
+    return {{QStringLiteral("CBCisRada"), &CBCisRada},
+            {QStringLiteral("CBFirma"), &CBFirma},
+            {QStringLiteral("CBSplatnost"), &CBSplatnost},
+            {QStringLiteral("CBCisVyr"), &CBCisVyr},
+            {QStringLiteral("CBSklad"), &CBSklad},
+            {QStringLiteral("CBCisUctu"), &CBCisUctu},
+            {QStringLiteral("CBCisPol"), &CBCisPol},
+            {QStringLiteral("CBDatum"), &CBDatum},
+            {QStringLiteral("CBKontrolaPol"), &CBKontrolaPol},
+            {QStringLiteral("CBOprSklPol"), &CBOprSklPol}};
+}
+
+QString TextBezHodnoty(const QString& radek) {
+    return QStringLiteral("Pro položku \"") + radek + QStringLiteral("\"není hodnota\"");
+}
+
+VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
+                               const std::function<void(const QString&)>& bezHodnoty) {
+    VolbyKontroly n;
+    const ResolvedPath soubor = resolvePath(datovyKoren, QStringView(kSouborVolbyKontroly));
+    QStringList radky;
+    if (!soubor.ok() || !soubor.exists || !readTextLines(soubor.path, &radky)) return n;
+    auto boxy = n.ulozene();
+    for (const QString& radek : radky) {
+        if (radek.isEmpty()) continue;
+        const qsizetype rovnase = radek.indexOf(QLatin1Char('='));
+        if (rovnase < 0) {
+            if (bezHodnoty) bezHodnoty(TextBezHodnoty(radek));
+            continue;
+        }
+        const QString klic = radek.left(rovnase).trimmed();
+        const QString hodnota = OrizniVpravo(radek.mid(rovnase + 1));
+        for (auto& [jmeno, box] : boxy)
+            if (jmeno.compare(klic, Qt::CaseInsensitive) == 0) *box = hodnota == QLatin1String("T");
+    }
+    return n;
+}
+
+bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QString* chyba) {
+    const ResolvedPath soubor = resolvePath(datovyKoren, QStringView(kSouborVolbyKontroly));
+    if (!soubor.ok()) {
+        if (chyba) *chyba = soubor.error;
+        return false;
+    }
+    QDir().mkpath(QFileInfo(soubor.path).absolutePath());
+    VolbyKontroly kopie = n;
+    QStringList radky;
+    for (const auto& [klic, box] : kopie.ulozene())
+        radky << klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
+    return writeTextLines(soubor.path, radky, chyba);
+}
+
+QString texty::SazbaDPH(const QVector<Decimal>& sazby) {
+    QVector<Decimal> s = sazby;
+    std::sort(s.begin(), s.end());
+    QStringList t;
+    for (const Decimal& d : s)
+        t << d.toShortString();
+    return QStringLiteral("sazba DPH neodpovídá legislativě ") + t.join(QLatin1Char(',')) +
+           QLatin1Char(' ');
+}
+
+// ---- the run ----------------------------------------------------------------------------------
+
+VysledekBehu SpustKontrolu(TDataCis& dm, Table& hlavicky, const PopisKontroly& popis,
+                           const VolbyKontroly& nastaveni, const NastaveniProgramu& program,
+                           const sklad::NastaveniPohybu& pohyby,
+                           const std::function<bool(int)>& prubeh) {
+    VysledekBehu v;
+    const Table::Bookmark zpet = hlavicky.hasRecord() ? hlavicky.bookmark() : 0;
+    try {
+        Database::Transaction tr(dm.database());
+        Beh beh(dm, popis, nastaveni, program, pohyby);
+        beh.zacni(hlavicky.filter());
+        for (hlavicky.first(); !hlavicky.eof() && hlavicky.hasRecord(); hlavicky.next()) {
+            const QDate vystaveni = datumPole(hlavicky, popis.datVystaveni);
+            if (nastaveni.od.isValid() && (!vystaveni.isValid() || vystaveni < nastaveni.od))
+                continue;
+            if (nastaveni.do_.isValid() && (!vystaveni.isValid() || vystaveni > nastaveni.do_))
+                continue;
+            beh.doklad(hlavicky);
+            if (prubeh && !prubeh(beh.vysledek().dokladu)) {
+                beh.vysledek().preruseno = true;
+                break;
+            }
+        }
+        tr.commit();
+        v = beh.vysledek();
+    } catch (const StorageError& e) {
+        v = VysledekBehu();
+        v.chyba = e.message();
+    }
+    if (zpet) hlavicky.gotoBookmark(zpet);
+    return v;
+}
+
+std::vector<Nalez> NalezyKontroly(TDataCis& dm) {
+    Table t(dm.database(), kKontrola);
+    t.open();
+    std::vector<Nalez> out;
+    for (t.first(); !t.eof() && t.hasRecord(); t.next())
+        out.push_back(
+            {textPole(t, QStringLiteral("HlKlicVyr")), textPole(t, QStringLiteral("Popis_Chyby")),
+             textPole(t, QStringLiteral("Spat_Hodn")), textPole(t, QStringLiteral("Spr_Hodn"))});
+    return out;
+}
+
+} // namespace brix::kontrola

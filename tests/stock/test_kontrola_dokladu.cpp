@@ -1,0 +1,288 @@
+// The document check over stock receipts: gaps in the document and item numbers, a changed line
+// total and header sum, an item VAT rate outside the setting, a posted item whose ledger record
+// is missing or wrong (found, repaired, found no more, the stock invariants holding), a repair
+// that fails (nothing kept), the settings file, and the check table printed by its templates.
+#include "sklad_fixture.h"
+
+#include "codec.h"
+#include "kontrola_dokladu.h"
+#include "util/path_resolver.h"
+#include "vstup/tisk_seznamu.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace brix::kontrola {
+void PrintTo(const Nalez& n, std::ostream* os) {
+    *os << "{" << n.HlKlicVyr.toStdString() << " | " << n.Popis_Chyby.toStdString() << " | "
+        << n.Spat_Hodn.toStdString() << " | " << n.Spr_Hodn.toStdString() << "}";
+}
+} // namespace brix::kontrola
+
+namespace brix::test {
+namespace {
+
+using kontrola::Nalez;
+using kontrola::VolbyKontroly;
+namespace kt = kontrola::texty;
+
+const RodinaDokladu& P = RodinaDokladu::prijemka();
+
+class KontrolaDokladuTest : public SkladTest {
+protected:
+    // A receipt header with the number, dated 15.3.2024, price type "NC".
+    void hlavicka(int cislo) {
+        Table& h = doklady->hlavicky(P);
+        Database::Transaction tr(*db);
+        h.insert();
+        h.field("CIS_UCTU").setInteger(cislo);
+        h.field("STAV").setString("0");
+        h.field("DRUH").setString("PRI");
+        h.field("Druh_Ceny").setString("NC");
+        h.field("Dat_Vystaveni").setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        h.field("Dat_Plneni").setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        h.post();
+        tr.commit();
+    }
+    // A new receipt from the number series, issued 15.3.2024; its number.
+    int novaPrijemka() {
+        const int c = doklady->novy(P);
+        Table& h = doklady->hlavicky(P);
+        EXPECT_TRUE(h.findKey({c}));
+        h.edit();
+        h.field("Dat_Vystaveni").setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        h.post();
+        return c;
+    }
+    // A receipt of two items of products 1 and 2 (5 and 3 pieces), its number.
+    int prijemka() {
+        const int c = novaPrijemka();
+        doklady->uloz(P, c, pol(1, 1, "1", Decimal(5), Decimal(10), Decimal(12)));
+        doklady->uloz(P, c, pol(2, 2, "1", Decimal(3), Decimal(20), Decimal(25)));
+        return c;
+    }
+
+    // The base price of the items is not what the fixture writes: left out unless asked.
+    VolbyKontroly volby() {
+        VolbyKontroly v;
+        v.CBCisVyr = false;
+        return v;
+    }
+
+    kontrola::VysledekBehu spust(const VolbyKontroly& v) {
+        Table& h = doklady->hlavicky(P);
+        h.refresh();
+        return kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+                                       nastaveni);
+    }
+    // The findings of the last run without the filter record (the table keeps texts without their
+    // trailing blanks).
+    std::vector<Nalez> nalezy() {
+        std::vector<Nalez> n = kontrola::NalezyKontroly(*dm);
+        EXPECT_FALSE(n.empty());
+        if (!n.empty()) {
+            EXPECT_EQ(n.front().Popis_Chyby, kt::Filtr);
+            n.erase(n.begin());
+        }
+        return n;
+    }
+
+    void smazZaznamDeniku(int cislo, int porCis) {
+        Table t(*db, "Sklady\\SklPol");
+        t.setIndexName("CisUctu");
+        t.open();
+        ASSERT_TRUE(t.findKey({"P", cislo, porCis}));
+        Database::Transaction tr(*db);
+        t.remove();
+        tr.commit();
+    }
+};
+
+TEST_F(KontrolaDokladuTest, AGapInTheDocumentNumbersIsReportedWithThePreviousNumber) {
+    for (int c : {5, 6, 8})
+        hlavicka(c);
+    const auto v = spust(volby());
+    ASSERT_TRUE(v.ok()) << v.chyba.toStdString();
+    EXPECT_EQ(v.dokladu, 3);
+    EXPECT_EQ(nalezy(), (std::vector<Nalez>{{"8/0", kt::CisloUctu.trimmed(), "6", ""}}));
+}
+
+TEST_F(KontrolaDokladuTest, AGapInTheItemNumbersIsOneFindingAndTheCountContinues) {
+    const int c = novaPrijemka();
+    for (int i : {1, 2, 4, 5})
+        doklady->uloz(P, c, pol(i, 1, "1", Decimal(1), Decimal(10), Decimal(10)));
+    ASSERT_TRUE(spust(volby()).ok());
+    const QString klic = QString::number(c) + "/4";
+    EXPECT_EQ(nalezy(), (std::vector<Nalez>{{klic, kt::CisloPolozky.trimmed(), "4", "3"}}));
+}
+
+// The filter of the register is the first record; the bounds of the issue date limit the run.
+TEST_F(KontrolaDokladuTest, TheFilterTextComesFirstAndTheDateBoundsLimitTheDocuments) {
+    for (int c : {5, 6, 8})
+        hlavicka(c);
+    Table& h = doklady->hlavicky(P);
+    h.setFilter("CIS_UCTU >= 6");
+    h.setFiltered(true);
+    VolbyKontroly v = volby();
+    auto b = kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+                                     nastaveni);
+    EXPECT_EQ(b.dokladu, 2);
+    EXPECT_EQ(kontrola::NalezyKontroly(*dm).front().Popis_Chyby, "Filtr=CIS_UCTU >= 6");
+    h.setFiltered(false);
+    v.od = QDate(2024, 4, 1);
+    EXPECT_EQ(spust(v).dokladu, 0);
+}
+
+TEST_F(KontrolaDokladuTest, AChangedLineTotalHeaderSumAndVatRateAreFound) {
+    const int c = prijemka();
+    ASSERT_TRUE(spust(volby()).ok());
+    EXPECT_TRUE(nalezy().empty());
+
+    // The item's line total raised by 3 behind the entry form's back, the header by 5, and a
+    // VAT rate the setting does not know.
+    Table& p = doklady->polozky(P);
+    ASSERT_TRUE(p.findKey({c, 2}));
+    Database::Transaction tr(*db);
+    p.edit();
+    p.field("Cena_ZobrC").setDecimal(Decimal(78));
+    p.field("DPH").setDecimal(Decimal(15));
+    p.post();
+    Table& h = doklady->hlavicky(P);
+    ASSERT_TRUE(h.findKey({c}));
+    h.edit();
+    h.field("Cena_ZobrCelk").setDecimal(Decimal(60 + 75 + 5));
+    h.post();
+    tr.commit();
+
+    ASSERT_TRUE(spust(volby()).ok());
+    const QString k = QString::number(c);
+    EXPECT_EQ(nalezy(), (std::vector<Nalez>{
+                            {k + "/2", kt::CelkovaCena.trimmed(), "75", "78"},
+                            {k + "/2", "sazba DPH neodpovídá legislativě 0,12,21", "15", ""},
+                            {k + "/2", kt::SoucetZakladu.trimmed(), "140", "138"},
+                        }));
+}
+
+TEST_F(KontrolaDokladuTest, AMissingLedgerRecordIsAppendedByTheRepairAndTheStockAddsUpAgain) {
+    const int c = prijemka();
+    ASSERT_TRUE(uzavri(P, c).zpravy.empty());
+    ASSERT_EQ(kontrola(), QStringList());
+    const QStringList puvodni = denik('P', c);
+    smazZaznamDeniku(c, 1);
+    EXPECT_FALSE(kontrola().isEmpty());
+
+    VolbyKontroly v = volby();
+    ASSERT_TRUE(spust(v).ok());
+    const std::vector<Nalez> chybi{{QString::number(c) + "/1", kt::SkladNenalezena, "", ""}};
+    EXPECT_EQ(nalezy(), chybi);
+    EXPECT_EQ(denik('P', c).size(), 1); // found, not repaired
+
+    v.CBOprSklPol = true;
+    const auto oprava = spust(v);
+    ASSERT_TRUE(oprava.ok()) << oprava.chyba.toStdString();
+    EXPECT_EQ(oprava.oprav, 1);
+    EXPECT_EQ(nalezy(), chybi);
+    // The record the closing wrote, and nothing else moved.
+    EXPECT_EQ(denik('P', c), puvodni);
+    EXPECT_EQ(kontrola(), QStringList());
+
+    EXPECT_EQ(spust(v).oprav, 0);
+    EXPECT_TRUE(nalezy().empty());
+}
+
+// The ledger quantity set to the item's moves the stock level and the product's totals with it;
+// a price is rewritten alone.
+TEST_F(KontrolaDokladuTest, ARepairedLedgerQuantityAndPriceKeepTheStockInvariants) {
+    const int c = prijemka();
+    ASSERT_TRUE(uzavri(P, c).zpravy.empty());
+    doklady->zmen(P, c, 1, [](Table& t) {
+        t.field("Mnozstvi").setDecimal(Decimal(7));
+        t.field("Cena_SklC").setDecimal(Decimal(70));
+        t.field("Cena_ZobrC").setDecimal(Decimal(84));
+    });
+    VolbyKontroly v = volby();
+    v.CBOprSklPol = true;
+    ASSERT_TRUE(spust(v).ok());
+    const QString k = QString::number(c) + "/1";
+    EXPECT_EQ(nalezy(), (std::vector<Nalez>{{k, kt::SkladMnozstvi, "5", "7"},
+                                            {k, kt::SkladCena, "60", "84"}}));
+    EXPECT_EQ(denik('P', c), (QStringList{"1 P 1 7 70", "2 P 1 3 60"}));
+    EXPECT_EQ(zasoba(1, "1").ks, Decimal(7));
+    EXPECT_EQ(kontrola(), QStringList());
+    ASSERT_TRUE(spust(v).ok());
+    EXPECT_TRUE(nalezy().empty());
+}
+
+TEST_F(KontrolaDokladuTest, ARepairThatFailsKeepsEveryTableAsItWas) {
+    const int c = prijemka();
+    ASSERT_TRUE(uzavri(P, c).zpravy.empty());
+    smazZaznamDeniku(c, 2);
+    ASSERT_TRUE(spust(volby()).ok());
+    const std::vector<Nalez> predtim = kontrola::NalezyKontroly(*dm);
+    const QStringList denikPredtim = denik('P', c);
+    db->exec(QStringLiteral("CREATE TEMP TRIGGER selhani BEFORE INSERT ON main.%1 BEGIN "
+                            "SELECT RAISE(ABORT, 'vynucená chyba zápisu'); END")
+                 .arg(db->catalogue().find("Sklady\\SklPol")->sqlName));
+    VolbyKontroly v = volby();
+    v.CBOprSklPol = true;
+    const auto b = spust(v);
+    EXPECT_FALSE(b.ok());
+    EXPECT_EQ(kontrola::NalezyKontroly(*dm), predtim);
+    EXPECT_EQ(denik('P', c), denikPredtim);
+}
+
+TEST_F(KontrolaDokladuTest, TheSettingsFileKeepsTheTenBoxesInOrderAndNamesALineWithoutValue) {
+    VolbyKontroly v;
+    v.CBFirma = false;
+    v.CBOprSklPol = true;
+    v.CBCisRada = true;
+    ASSERT_TRUE(kontrola::ZapisVolbyKontroly(db->root(), v));
+    const QString soubor =
+        resolvePath(db->root(), QStringView(kontrola::kSouborVolbyKontroly)).path;
+    QStringList radky;
+    ASSERT_TRUE(readTextLines(soubor, &radky));
+    EXPECT_EQ(radky, (QStringList{"CBCisRada=T", "CBFirma=F", "CBSplatnost=F", "CBCisVyr=T",
+                                  "CBSklad=T", "CBCisUctu=T", "CBCisPol=T", "CBDatum=T",
+                                  "CBKontrolaPol=T", "CBOprSklPol=T"}));
+    QStringList zpravy;
+    EXPECT_EQ(kontrola::CtiVolbyKontroly(db->root(), [&](const QString& z) { zpravy << z; }), v);
+    EXPECT_TRUE(zpravy.isEmpty());
+
+    // A box left checked by default is cleared by "F"; a line without "=" is named.
+    ASSERT_TRUE(writeTextLines(soubor, {"CBCisUctu=F  ", "nesmysl", "CBDatum=T "}));
+    const VolbyKontroly n =
+        kontrola::CtiVolbyKontroly(db->root(), [&](const QString& z) { zpravy << z; });
+    EXPECT_FALSE(n.CBCisUctu);
+    EXPECT_TRUE(n.CBDatum);
+    EXPECT_EQ(zpravy, QStringList{"Pro položku \"nesmysl\"není hodnota\""});
+}
+
+// Both templates of a new data root print the findings.
+TEST_F(KontrolaDokladuTest, BothTemplatesPrintTheFindings) {
+    for (int c : {5, 6, 8})
+        hlavicka(c);
+    ASSERT_TRUE(spust(volby()).ok());
+    // As a new data root gets them, in its code page.
+    ASSERT_GT(ZapisVychoziSoubory(db->root()), 0);
+    for (const char* pripona : {"", "z"}) {
+        SCOPED_TRACE(pripona);
+        const QString zdroj =
+            CestaSablony(QStringLiteral(BRIX_SOURCE_DIR "/dataroot"),
+                         QStringLiteral("ext_ucty\\dodlisty\\Kontr_dl") + pripona + ".pts");
+        ASSERT_TRUE(QFile::exists(zdroj));
+        Table t(*db, "Ciselnik\\Kontrola");
+        t.open();
+        TiskSeznamu tisk(t, QStringLiteral("ext_ucty\\dodlisty\\Kontr_dl") + pripona + ".pts");
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ASSERT_EQ(tisk.sestava().PrintTextToStream(out), report::seOk);
+        const QString vystup = decode(out.data());
+        EXPECT_TRUE(vystup.contains("Kontrola dokladů"));
+        EXPECT_TRUE(vystup.contains("Ucet/Pol"));
+        EXPECT_TRUE(vystup.contains("8/0"));
+        EXPECT_TRUE(vystup.contains(kt::CisloUctu.trimmed()));
+    }
+}
+
+} // namespace
+} // namespace brix::test

@@ -187,10 +187,10 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
         r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_ks = ?, SklZas_kc = ?, Rezervace = ?, "
                                  "Posl_Zmena = ? WHERE rowid = ?")
                       .arg(r.zas));
-    sqlite3_stmt* vyrobekZapis = r.prepare(
-        QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ?, Rezervace = ? WHERE "
-                       "Cis_vyr = ?")
-            .arg(r.vyr));
+    sqlite3_stmt* vyrobekZapis =
+        r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ?, Rezervace = ?, "
+                                 "DisponMn = ?, Posl_Zmena = ? WHERE Cis_vyr = ?")
+                      .arg(r.vyr));
     sqlite3_stmt* denik = r.prepare(
         QStringLiteral("INSERT INTO \"%1\" (Cis_Uctu, PorCis, Druh_Uctu, Dat_Plneni, P_V, "
                        "Cis_Vyr, Cis_Sklad, Mnozstvi, SklCena, PCena) VALUES (?, ?, 'X', ?, "
@@ -245,7 +245,9 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
             sqlite3_bind_double(vyrobekZapis, 1, vks + q);
             sqlite3_bind_double(vyrobekZapis, 2, vkc + v);
             sqlite3_bind_double(vyrobekZapis, 3, vrez + q);
-            sqlite3_bind_int64(vyrobekZapis, 4, cisVyr);
+            sqlite3_bind_double(vyrobekZapis, 4, vks - vrez);
+            sqlite3_bind_text(vyrobekZapis, 5, "2026-12-11 12:00:00.000", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(vyrobekZapis, 6, cisVyr);
             sqlite3_step(vyrobekZapis);
             sqlite3_reset(vyrobekZapis);
             sqlite3_bind_int(denik, 1, kPrijemka);
@@ -311,9 +313,11 @@ void BM_ReceiptCorrect100Raw(benchmark::State& state) {
         r.prepare(QStringLiteral("UPDATE \"%1\" SET Stav = 'V' WHERE rowid = ?").arg(r.pol));
     // The product's totals follow the correction.
     sqlite3_stmt* vyrobek = r.prepare(
-        QStringLiteral("SELECT SklZas_Ks, SklZas_Kc FROM \"%1\" WHERE Cis_vyr = ?").arg(r.vyr));
+        QStringLiteral("SELECT SklZas_Ks, SklZas_Kc, Rezervace FROM \"%1\" WHERE Cis_vyr = ?")
+            .arg(r.vyr));
     sqlite3_stmt* vyrobekZapis =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ? WHERE Cis_vyr = ?")
+        r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ?, DisponMn = ?, "
+                                 "Posl_Zmena = ? WHERE Cis_vyr = ?")
                       .arg(r.vyr));
     for (auto _ : state) {
         state.PauseTiming();
@@ -354,10 +358,13 @@ void BM_ReceiptCorrect100Raw(benchmark::State& state) {
             sqlite3_step(vyrobek);
             const double vks = sqlite3_column_double(vyrobek, 0);
             const double vkc = sqlite3_column_double(vyrobek, 1);
+            const double vrez = sqlite3_column_double(vyrobek, 2);
             sqlite3_reset(vyrobek);
             sqlite3_bind_double(vyrobekZapis, 1, vks + q - stareQ);
             sqlite3_bind_double(vyrobekZapis, 2, vkc + n - staraV);
-            sqlite3_bind_int64(vyrobekZapis, 3, cisVyr);
+            sqlite3_bind_double(vyrobekZapis, 3, vks + q - stareQ - vrez);
+            sqlite3_bind_text(vyrobekZapis, 4, "2026-12-11 12:00:00.000", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(vyrobekZapis, 5, cisVyr);
             sqlite3_step(vyrobekZapis);
             sqlite3_reset(vyrobekZapis);
             sqlite3_bind_double(zaznamZapis, 1, q);

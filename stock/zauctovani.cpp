@@ -79,6 +79,12 @@ Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal
     return zaokrouhleno(r, krok);
 }
 
+Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
+                      Decimal krok) {
+    if (!stareMn.isZero()) jednotkova = stareKc / stareMn;
+    return zaokrouhleno(jednotkova * noveMn, krok);
+}
+
 QString stavHlavicky(const RecordSource& hlavicka) {
     const QString s = textPole(hlavicka, QStringLiteral("STAV")).toUpper();
     return s.isEmpty() ? QStringLiteral("0") : s;
@@ -395,9 +401,8 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
                 Decimal hodnota;
                 if (p) {
                     pouzity[i] = true;
-                    const Decimal jednotkova =
-                        z.mnozstvi.isZero() ? p->jednotkovaHodnota : z.hodnota / z.mnozstvi;
-                    hodnota = zaokrouhleno(jednotkova * p->mnozstvi, krok);
+                    hodnota = HodnotaOpravy(z.mnozstvi, z.hodnota, p->mnozstvi,
+                                            p->jednotkovaHodnota, krok);
                 }
                 if (p && p->cisVyr == z.cisVyr && p->sklad == z.sklad) {
                     // The old figures out and the new in, on the same stock level at once.

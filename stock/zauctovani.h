@@ -54,6 +54,12 @@ struct VysledekPohybu {
 // rest at the line value, rounded to the step.
 Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal krok);
 
+// The value of a ledger record whose quantity a correction changes from `stareMn` (valued
+// `stareKc`) to `noveMn`: the record's own unit value (the item's `jednotkova` when it held
+// nothing) times the new quantity, step-rounded to the stock card's step.
+Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
+                      Decimal krok);
+
 // The state of a header as the families compare it: "" and "0" are the same (open).
 QString stavHlavicky(const RecordSource& hlavicka);
 

@@ -13,6 +13,7 @@
 #include "util/path_resolver.h"
 #include "util/text_utils.h"
 #include "zasoby.h"
+#include "zauctovani.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -273,13 +274,13 @@ void Beh::opravMnozstvi(Table& denik, Table& p) {
     const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
     const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
-    Decimal jednotkova = stareMn.isZero() ? Decimal() : stareKc / stareMn;
+    Decimal jednotkova;
     if (stareMn.isZero() && p_.rodina) {
         const auto pohyby = p_.rodina->pohyby(nullptr, p, kontext_.nastaveni(), nullptr);
         if (!pohyby.empty()) jednotkova = pohyby.front().jednotkovaHodnota;
     }
-    Decimal noveKc = jednotkova * noveMn;
-    ZaokrouhliKrok(noveKc, program_.Zaokr_SklKar);
+    const Decimal noveKc =
+        sklad::HodnotaOpravy(stareMn, stareKc, noveMn, jednotkova, program_.Zaokr_SklKar);
     const int s = textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == "V" ? -1 : 1;
     const qint64 vyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
     const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));

@@ -162,6 +162,7 @@ Query::Query(Database& db, const QString& sql, const QString& workingDirectory)
 
 void Query::setSql(const QString& sql) {
     close();
+    if (sql != sql_) prepared_.reset();
     sql_ = sql;
 }
 
@@ -174,8 +175,10 @@ void Query::setParam(const QString& name, const QVariant& value) {
     params_.insert(key.toUpper(), value);
 }
 
-Statement Query::prepareBound() {
-    Statement st = db_.prepare(translatedSql());
+Statement& Query::prepareBound() {
+    if (!prepared_) prepared_ = std::make_unique<Statement>(db_.prepare(translatedSql()));
+    Statement& st = *prepared_;
+    st.reset();
     const int count = st.parameterCount();
     for (int p = 1; p <= count; ++p) {
         const char* raw = sqlite3_bind_parameter_name(st.handle(), p);
@@ -192,7 +195,12 @@ Statement Query::prepareBound() {
 
 void Query::open() {
     close();
-    Statement st = prepareBound();
+    Statement& st = prepareBound();
+    // Reset however the reading ends: a statement left on a row holds the connection's snapshot.
+    struct Reset {
+        Statement& st;
+        ~Reset() { st.reset(); }
+    } reset{st};
     const int cols = st.columnCount();
     fields_.resize(cols);
     QVector<bool> known(cols, false);
@@ -258,7 +266,7 @@ void Query::close() {
 
 int Query::execute() {
     close();
-    Statement st = prepareBound();
+    Statement& st = prepareBound();
     st.exec();
     db_.noteWrite();
     return sqlite3_changes(db_.handle());

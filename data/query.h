@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <memory>
+
 namespace brix {
 
 class Query : public RecordSource {
@@ -19,7 +21,10 @@ public:
     void setSql(const QString& sql);
     QString sql() const { return sql_; }
     // The directory bare table names are relative to ("Ciselnik" for "FROM Vyrobky").
-    void setWorkingDirectory(const QString& dir) { workDir_ = dir; }
+    void setWorkingDirectory(const QString& dir) {
+        if (dir != workDir_) prepared_.reset();
+        workDir_ = dir;
+    }
     // The SQL text the database runs (table names translated), for diagnostics.
     QString translatedSql() const;
 
@@ -53,14 +58,20 @@ public:
     Field field(const QString& name); // throws StorageError (NotFound)
     Field operator[](const QString& name) { return field(name); }
 
+    // The rows read by the last open, in order.
+    const QVector<QVector<QVariant>>& rows() const { return rows_; }
+
 private:
-    Statement prepareBound();
+    // The statement of the text, prepared once while the text stays (an open query run again with
+    // other parameters reuses it), reset and bound anew.
+    Statement& prepareBound();
 
     Database& db_;
     QString sql_, workDir_;
     QHash<QString, QVariant> params_;
     QVector<FieldDef> fields_;
     QVector<QVector<QVariant>> rows_;
+    std::unique_ptr<Statement> prepared_;
     int pos_ = 0;
     bool active_ = false, eof_ = true, bof_ = true;
 };

@@ -21,6 +21,8 @@ constexpr int kStrana = 64;
 
 QVyr::QVyr(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
 
+QVyr::~QVyr() = default;
+
 void QVyr::open(const DotazVyrSQL& dotaz) {
     beginResetModel();
     dotaz_ = dotaz;
@@ -83,22 +85,19 @@ void QVyr::fetchMore(const QModelIndex& parent) {
     endInsertRows();
 }
 
-// One page of the query's rows, in its order; a storage error is raised.
+// One page of the query's rows, in its order; a storage error is raised. The page's statement
+// is the query's own, prepared once while its text stays; the page is bound.
 QVector<QVector<QVariant>> QVyr::prectiStranku(int strana) const {
-    QVector<QVector<QVariant>> radky;
-    Query q(db_,
-            dotaz_.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kStrana).arg(strana * kStrana),
-            QStringLiteral("Ciselnik"));
+    if (!cteni_) cteni_ = std::make_unique<Query>(db_, QString(), QStringLiteral("Ciselnik"));
+    cteni_->setSql(dotaz_.sql + QStringLiteral(" LIMIT :SQLPOCET OFFSET :SQLOD"));
+    cteni_->clearParams();
     for (const auto& [jmeno, hodnota] : dotaz_.parametry)
-        q.setParam(jmeno, hodnota);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        QVector<QVariant> r;
-        r.reserve(q.fieldCount());
-        for (int i = 0; i < q.fieldCount(); ++i)
-            r << q.fieldValue(i);
-        radky << r;
-    }
+        cteni_->setParam(jmeno, hodnota);
+    cteni_->setParam(QStringLiteral("SQLPOCET"), kStrana);
+    cteni_->setParam(QStringLiteral("SQLOD"), strana * kStrana);
+    cteni_->open();
+    QVector<QVector<QVariant>> radky = cteni_->rows();
+    cteni_->close();
     ++precteno_;
     return radky;
 }

@@ -9,9 +9,14 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
+
+namespace brix {
+class Query;
+}
 class QPushButton;
 class QTableView;
 
@@ -24,6 +29,7 @@ class QVyr : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit QVyr(Database& db, QObject* parent = nullptr);
+    ~QVyr() override;
     void open(const DotazVyrSQL& dotaz);
     void close();
     bool active() const { return aktivni_; }
@@ -48,6 +54,7 @@ private:
     bool vycerpano_ = true; // the last page read was not full
     QStringList sloupce_;
     mutable QHash<int, QVector<QVector<QVariant>>> stranky_;
+    mutable std::unique_ptr<Query> cteni_; // the pages' query, kept prepared
     mutable int precteno_ = 0;
 };
 

@@ -132,6 +132,33 @@ TEST_F(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
     EXPECT_EQ(stored(), "Beroun/5");
 }
 
+// A query opened again keeps its prepared statement but holds no read between openings: new
+// parameters give their rows, and the other copy's commit is seen on the next opening.
+TEST_F(CopiesTest, AQueryOpenedAgainReadsWithNewParametersAndSeesTheOtherCopysCommit) {
+    Query q(*db, "SELECT Mesto FROM \"T\\Osoby\" WHERE Prijmeni = :P");
+    q.setParam("P", "Novák");
+    q.open();
+    EXPECT_EQ(q.field("Mesto").asString(), "Praha");
+    ASSERT_EQ(otherCopy([](Table& c) {
+                  c.edit();
+                  c.field("Mesto").setString("Most");
+                  c.post();
+              }),
+              0);
+    q.open();
+    EXPECT_EQ(q.field("Mesto").asString(), "Most");
+    q.setParam("P", "nikdo");
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    q.setSql("SELECT Jmeno FROM \"T\\Osoby\" WHERE Prijmeni = :P");
+    q.setParam("P", "Novák");
+    q.open();
+    EXPECT_EQ(q.field("Jmeno").asString(), "Jan");
+    // The write lock is taken at once: no statement of the query holds a read.
+    Database::Transaction tx(*db);
+    tx.commit();
+}
+
 // Rows read ahead before the other copy's commit are not served inside a transaction begun after
 // it.
 TEST_F(CopiesTest, ATransactionSeesWhatWasCommittedBeforeItBegan) {

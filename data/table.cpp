@@ -121,9 +121,24 @@ StorageError changedByOther(const QString& table) {
 
 Table::Table(Database& db, const QString& address, const QString& baseDirectory)
     : db_(db), def_(db.table(address, baseDirectory)) {
+    init({});
+}
+
+Table::Table(Database& db, const QString& address, const QStringList& onlyFields)
+    : db_(db), def_(db.table(address)) {
+    projection_ = true;
+    init(onlyFields);
+}
+
+void Table::init(const QStringList& onlyFields) {
     QStringList present = db_.physicalColumns(def_);
-    for (const FieldDef& f : def_.fields)
-        if (present.contains(f.name.toLower())) fields_.push_back(f);
+    for (const FieldDef& f : def_.fields) {
+        if (!present.contains(f.name.toLower())) continue;
+        if (projection_ && !onlyFields.contains(f.name, Qt::CaseInsensitive) &&
+            !def_.primaryKey.contains(f.name, Qt::CaseInsensitive))
+            continue;
+        fields_.push_back(f);
+    }
     physicalCount_ = int(fields_.size());
     buf_.resize(fields_.size());
     // The statements every post uses, built once.
@@ -141,7 +156,7 @@ Table::Table(Database& db, const QString& address, const QString& baseDirectory)
             .arg(q(def_.sqlName), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                      .arg(q(def_.sqlName), sets.join(QLatin1String(", ")));
-    indexName_ = def_.defaultIndex;
+    indexName_ = projection_ ? QString() : def_.defaultIndex;
     if (indexName_.isEmpty())
         orderFields_ = def_.primaryKey;
     else
@@ -956,6 +971,13 @@ void Table::setIndexName(const QString& name) {
                 def_.address());
         fields = ix->fields;
     }
+    if (projection_)
+        for (const QString& f : fields)
+            if (fieldIndex(f) < 0)
+                throw StorageError(StorageErrorKind::NotFound,
+                                   QStringLiteral("Tabulka %1 nemá otevřeno pole %2 indexu")
+                                       .arg(def_.address(), f),
+                                   def_.address());
     if (active()) checkBrowse();
     indexName_ = name.isEmpty() ? QString() : def_.index(name)->name;
     // The same fields order the same way: the statements read in that order stay.
@@ -1295,6 +1317,12 @@ void Table::setMaster(Table* master, const QString& masterFields, const QString&
 
 void Table::insert() {
     requireActive("insert");
+    if (projection_)
+        throw StorageError(StorageErrorKind::Other,
+                           QStringLiteral("Tabulka %1 je otevřena jen pro některá pole, záznam do "
+                                          "ní nelze vložit")
+                               .arg(def_.address()),
+                           def_.address());
     checkBrowse();
     beforeInsert.fire(*this);
     saved_ = buf_;

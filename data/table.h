@@ -69,6 +69,10 @@ class Table : public RecordSource {
 public:
     // `address` as Database::table takes it. Throws StorageError when the table is unknown.
     Table(Database& db, const QString& address, const QString& baseDirectory = QString());
+    // A cursor over some of the table's fields (its primary key always among them): it reads and
+    // writes only those, in the primary order. It edits and deletes records; it does not insert
+    // them, since the fields it lacks would be left blank.
+    Table(Database& db, const QString& address, const QStringList& onlyFields);
     ~Table() override;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -261,6 +265,8 @@ private:
     const TableDef& def_;
     QVector<FieldDef> fields_;
     int physicalCount_ = 0;
+    bool projection_ = false; // over some of the fields only
+    void init(const QStringList& onlyFields);
     TableState state_ = TableState::Inactive;
 
     QVector<QVariant> buf_, saved_;

@@ -48,7 +48,16 @@ Table& KontextPohybu::tabulka(const QString& adresa) {
 
 // The three cursors every movement uses, kept at hand.
 Table& KontextPohybu::vyrobky() {
-    if (!vyrobky_ || !vyrobky_->active()) vyrobky_ = &tabulka(kVyrobky);
+    if (!vyrobky_) {
+        vyrobky_ = std::make_unique<Table>(
+            db_, kVyrobky,
+            QStringList{QStringLiteral("ObjCis"), QStringLiteral("SklZas_Ks"),
+                        QStringLiteral("SklZas_Kc"), QStringLiteral("Rezervace"),
+                        QStringLiteral("Objednano"), QStringLiteral("DisponMn"),
+                        QStringLiteral("Posl_Zmena")});
+        pravidlaSkladovychCisel(*vyrobky_);
+    }
+    if (!vyrobky_->active()) vyrobky_->open();
     return *vyrobky_;
 }
 
@@ -65,6 +74,7 @@ Table& KontextPohybu::denik() {
 void KontextPohybu::zrusUpravy() {
     for (auto& [adresa, t] : tabulky_)
         if (t->active()) t->cancel();
+    if (vyrobky_ && vyrobky_->active()) vyrobky_->cancel();
 }
 
 bool KontextPohybu::najdiVyrobek(qint64 cisVyr) {

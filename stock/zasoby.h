@@ -77,7 +77,9 @@ private:
     Database& db_;
     NastaveniPohybu nastaveni_;
     std::map<QString, std::unique_ptr<Table>> tabulky_;
-    Table* vyrobky_ = nullptr;
+    // The products as postings need them: the key, the order code and the stock figures with the
+    // fields the data module's rules of a product's save set.
+    std::unique_ptr<Table> vyrobky_;
     Table* zasoby_ = nullptr;
     Table* denik_ = nullptr;
     std::map<QString, std::unique_ptr<Table>> ulozene_; // stored items, read only

@@ -257,6 +257,30 @@ TEST_F(TableTest, AWalkThatChangesEachRecordSeesEveryRecordOnceAndOthersWritesTo
     EXPECT_EQ(jiny.field("Stav").asString(), "P");
 }
 
+TEST_F(TableTest, ACursorOverSomeFieldsWritesThemAndLeavesTheOthersAsStored) {
+    Table t(*db, "T\\Osoby");
+    t.open();
+    fillPeople(t);
+    Table p(*db, "T\\Osoby", QStringList{"Cis_firmy", "Stav"});
+    p.open();
+    EXPECT_EQ(p.fieldIndex("Mesto"), -1);
+    EXPECT_GE(p.fieldIndex("Prijmeni"), 0); // the key is always there
+    ASSERT_TRUE(p.findKey({"Horák", "Eva"}));
+    EXPECT_EQ(p.field("Cis_firmy").asInteger(), 3);
+    p.edit();
+    p.field("Cis_firmy").setInteger(30);
+    p.field("Stav").setString("V");
+    p.post();
+    ASSERT_TRUE(t.findKey({"Horák", "Eva"}));
+    EXPECT_EQ(t.field("Cis_firmy").asInteger(), 30);
+    EXPECT_EQ(t.field("Mesto").asString(), "Praha");
+    EXPECT_EQ(t.field("Stav").asString(), "V");
+    // No record is inserted blank in what the cursor lacks, nor ordered by a field it lacks.
+    EXPECT_THROW(p.insert(), StorageError);
+    EXPECT_THROW(p.setIndexName("Mesto"), StorageError);
+    EXPECT_EQ(p.recordCount(), 5);
+}
+
 TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
     Table h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     h.open();

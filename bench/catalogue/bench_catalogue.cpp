@@ -69,6 +69,13 @@ Data& data() {
     return d;
 }
 
+// The write-ahead log emptied into the database outside the timed part: a timed write then never
+// pays for the checkpoint of writes made before it (the VAT change resets its rows first, which
+// its raw baseline does not need).
+void bezZapisuPredem(sqlite3* h) {
+    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void krok(sqlite3* h, const QByteArray& sql, benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -254,15 +261,31 @@ void BM_BulkCodeChangeRaw(benchmark::State& state) {
     }
 }
 
+// The rows of the view back at 22 % by their keys, outside the timed part, so that the change
+// changes them (an update to the same values would write no page); a scan of the whole table
+// would leave the cache with other pages than the timed part needs.
+void naZpet(sqlite3* h, const std::vector<qint64>& cisla) {
+    const QByteArray sql =
+        QStringLiteral("UPDATE \"%1\" SET DPH = 22 WHERE Cis_vyr = ?").arg(data().vyrobky).toUtf8();
+    sqlite3_stmt* z = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &z, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (qint64 c : cisla) {
+        sqlite3_bind_int64(z, 1, c);
+        sqlite3_step(z);
+        sqlite3_reset(z);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(z);
+    bezZapisuPredem(h);
+}
+
 void BM_VatChange(benchmark::State& state) {
     const std::vector<qint64> cisla = pohledKodu(9);
     sqlite3* h = data().db->handle();
-    const QByteArray zpet = QStringLiteral("UPDATE \"%1\" SET DPH = 22 WHERE Cis_vyr % 100 = 9")
-                                .arg(data().vyrobky)
-                                .toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
-        sqlite3_exec(h, zpet.constData(), nullptr, nullptr, nullptr);
+        naZpet(h, cisla);
         state.ResumeTiming();
         const VysledekDPH v = PrepocetDPH(*data().db, cisla);
         if (!v.ok || v.zmeneno != int(cisla.size())) state.SkipWithError("not changed");
@@ -280,17 +303,25 @@ void BM_VatChangeRaw(benchmark::State& state) {
         QStringLiteral("UPDATE \"%1\" SET DPH = 19, MO_Cena = ?, Posl_Zmena = ? WHERE Cis_vyr = ?")
             .arg(data().vyrobky)
             .toUtf8();
+    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        naZpet(h, cisla);
+        // The time of the change differs from run to run, as the engine's does.
+        const QByteArray cas = QStringLiteral("2026-12-10 12:%1:00.000")
+                                   .arg(n++ % 60, 2, 10, QLatin1Char('0'))
+                                   .toUtf8();
+        state.ResumeTiming();
         Database::Transaction tx(*data().db);
         sqlite3_stmt *c = nullptr, *p = nullptr;
         sqlite3_prepare_v2(h, cti.constData(), -1, &c, nullptr);
         sqlite3_prepare_v2(h, pis.constData(), -1, &p, nullptr);
         for (qint64 k : cisla) {
             sqlite3_bind_int64(c, 1, k);
-            if (sqlite3_step(c) == SQLITE_ROW) {
+            if (sqlite3_step(c) == SQLITE_ROW && sqlite3_column_double(c, 0) == 22) {
                 const double mo = sqlite3_column_double(c, 2) * 1.1 * 1.19;
                 sqlite3_bind_double(p, 1, mo);
-                sqlite3_bind_text(p, 2, "2026-12-10 12:00:00.000", -1, SQLITE_STATIC);
+                sqlite3_bind_text(p, 2, cas.constData(), -1, SQLITE_STATIC);
                 sqlite3_bind_int64(p, 3, k);
                 sqlite3_step(p);
                 sqlite3_reset(p);

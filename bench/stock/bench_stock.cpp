@@ -202,6 +202,14 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
         r.prepare(QStringLiteral("UPDATE \"%1\" SET STAV = '2' WHERE CIS_UCTU = ?").arg(r.hla));
     sqlite3_stmt* uklid =
         r.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE Druh_Uctu = 'X'").arg(r.den));
+    sqlite3_stmt* otevri =
+        r.prepare(QStringLiteral("UPDATE \"%1\" SET Stav = 'P' WHERE CIS_UCTU = %2")
+                      .arg(r.pol)
+                      .arg(kPrijemka));
+    sqlite3_stmt* otevriHlavicku =
+        r.prepare(QStringLiteral("UPDATE \"%1\" SET STAV = 'S' WHERE CIS_UCTU = %2")
+                      .arg(r.hla)
+                      .arg(kPrijemka));
     // The stock rows exist after the first closing of the engine's benchmark; make sure.
     {
         KontextPohybu k(db, data().nastaveni);
@@ -272,10 +280,16 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
         state.PauseTiming();
         sqlite3_step(uklid);
         sqlite3_reset(uklid);
+        // The items and the header open again, as the engine's reversal leaves them: the next
+        // closing changes them (an update to the same values would write no page).
+        sqlite3_step(otevri);
+        sqlite3_reset(otevri);
+        sqlite3_step(otevriHlavicku);
+        sqlite3_reset(otevriHlavicku);
         state.ResumeTiming();
     }
     for (sqlite3_stmt* s : {hlavicka, polozky, vyrobek, zasoba, zasobaZapis, vyrobekZapis, denik,
-                            polozkaZapis, hlavickaZapis, uklid})
+                            polozkaZapis, hlavickaZapis, uklid, otevri, otevriHlavicku})
         sqlite3_finalize(s);
 }
 

@@ -1363,9 +1363,9 @@ void Table::edit() {
             throw deletedByOther(def_.address());
         for (int i = 0; i < physicalCount_; ++i)
             buf_[i] = stored[i];
-        calculate(true);
         original_ = std::move(stored);
     }
+    calculate(true);
     editStamp_ = stampNow();
     assigned_.fill(false, physicalCount_);
     saved_ = buf_;

@@ -13,14 +13,12 @@
 #include <optional>
 
 class QLineEdit;
-
-namespace brix {
-class Query;
-}
 class QPushButton;
 class QTableView;
 
 namespace brix {
+
+class Query;
 
 // The rows of a product query, read in pages of 64 as the grid asks for them: opening reads the
 // first page, a grid scrolled to the last row read fetches the next (nothing counts the rows of

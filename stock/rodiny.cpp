@@ -8,6 +8,12 @@ QString textSmeru(Smer smer) {
     return smer == Smer::Prijem ? QStringLiteral("P") : QStringLiteral("V");
 }
 
+Smer smerZaznamu(const RecordSource& zaznam) {
+    return textPole(zaznam, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("V")
+               ? Smer::Vydej
+               : Smer::Prijem;
+}
+
 int znamenko(Smer smer) {
     return smer == Smer::Prijem ? 1 : -1;
 }

@@ -25,6 +25,8 @@ namespace brix::sklad {
 enum class Smer { Prijem, Vydej };
 QString textSmeru(Smer smer);
 int znamenko(Smer smer); // +1 in, -1 out
+// The direction of a ledger record: out for "V" (any case), in otherwise.
+Smer smerZaznamu(const RecordSource& zaznam);
 
 // How the stock value of a movement is found when it is posted.
 enum class Oceneni {

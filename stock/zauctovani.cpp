@@ -335,8 +335,7 @@ std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar d
     denik.setRange({QString(druh), cisUctu}, {QString(druh), cisUctu});
     for (; !denik.eof() && denik.hasRecord(); denik.next()) {
         ZaznamDeniku z{denik.bookmark(),
-                       textPole(denik, QStringLiteral("P_V")).toUpper() == "V" ? Smer::Vydej
-                                                                               : Smer::Prijem,
+                       smerZaznamu(denik),
                        cisloPole(denik, QStringLiteral("Cis_Vyr")),
                        textPole(denik, QStringLiteral("Cis_Sklad")),
                        castkaPole(denik, QStringLiteral("Mnozstvi")),
@@ -450,7 +449,7 @@ void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
     while (!denik.isEmpty()) {
         const qint64 cisVyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
         const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
-        const int s = textPole(denik, QStringLiteral("P_V")).toUpper() == "V" ? -1 : 1;
+        const int s = znamenko(smerZaznamu(denik));
         const Decimal mn = castkaPole(denik, QStringLiteral("Mnozstvi"));
         const Decimal kc = castkaPole(denik, QStringLiteral("SklCena"));
         const Table::Bookmark zaznam = denik.bookmark();

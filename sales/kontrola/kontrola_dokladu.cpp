@@ -281,7 +281,7 @@ void Beh::opravMnozstvi(Table& denik, Table& p) {
     }
     const Decimal noveKc =
         sklad::HodnotaOpravy(stareMn, stareKc, noveMn, jednotkova, program_.Zaokr_SklKar);
-    const int s = textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == "V" ? -1 : 1;
+    const int s = sklad::znamenko(sklad::smerZaznamu(denik));
     const qint64 vyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
     const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
     kontext_.pridejNaSklad(vyr, textPole(p, QStringLiteral("ObjCis")), sklad,

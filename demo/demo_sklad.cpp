@@ -6,6 +6,7 @@
 #include "demo_zaklad.h"
 #include "number_series.h"
 #include "pravidla_dokladu.h"
+#include "rodina.h"
 #include "zauctovani.h"
 
 #include <QDate>
@@ -95,9 +96,9 @@ void proved(const sklad::VysledekPohybu& v) {
 
 void NaplnSklad(Database& db) {
     TDataCis dm(db);
-    sklad::InstalujPravidlaSkladovychDokladu(dm, [] { return sklad::NastaveniPohybu(); });
+    doklad::InstalujPravidlaDokladu(dm, [] { return sklad::NastaveniPohybu(); });
     sklad::KontextPohybu kontext(db, sklad::NastaveniPohybu());
-    const sklad::RodinaDokladu& rodina = sklad::RodinaDokladu::prijemka();
+    const sklad::RodinaDokladu& rodina = *doklad::prijemka().sklad;
 
     std::vector<Vyrobek> vyrobky;
     {

@@ -9,6 +9,7 @@
 #include "kontrola_skladu.h"
 #include "nabidka.h"
 #include "query.h"
+#include "rodina.h"
 #include "table.h"
 #include "util/nastaveni.h"
 
@@ -331,7 +332,7 @@ int cmdPrice(const QStringList& a, QTextStream& out, QTextStream& err) {
 int cmdStockCheck(const QStringList& a, QTextStream& out) {
     if (a.size() != 1) throw Usage{};
     auto db = Database::open(a[0], {.create = false, .upgrade = false});
-    const QStringList rozdily = sklad::KontrolaSkladu(*db);
+    const QStringList rozdily = sklad::KontrolaSkladu(*db, doklad::rodinySkladu());
     for (const QString& r : rozdily)
         out << r << '\n';
     if (rozdily.isEmpty()) {

@@ -105,11 +105,11 @@ private:
 
     void hlavicka(Table& h);
     void datumy(Table& h);
-    void polozka(Table& h, Table& p, std::vector<Decimal>& soucty);
+    void polozka(Table& h, Table& p, sklad::SouctyPolozek& soucty);
     void skladovaPolozka(Table& h, Table& p);
     void navazujiciPolozka(Table& h, Table& p);
     void vyrobek(Table& h, Table& p);
-    void soucty(Table& h, const std::vector<Decimal>& soucty);
+    void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
     void pripojDenik(Table& h, Table& p);
     void opravMnozstvi(Table& denik, Table& p);
@@ -140,7 +140,7 @@ void Beh::doklad(Table& h) {
 
     hlavicka(h);
     if (!n_.CBKontrolaPol) return;
-    std::vector<Decimal> sumy(p_.soucty.size());
+    sklad::SouctyPolozek sumy(p_.soucty);
     qint64 ocekavane = 1;
     for (polozky_.first(); !polozky_.eof() && polozky_.hasRecord(); polozky_.next()) {
         porCis_ = cisloPole(polozky_, QStringLiteral("PorCis"));
@@ -205,7 +205,7 @@ void Beh::datumy(Table& h) {
         nalez(texty::VystaveniPoSplatnosti, datum(vystaveni), datum(splatno));
 }
 
-void Beh::polozka(Table& h, Table& p, std::vector<Decimal>& sumy) {
+void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
     if (!p_.pismenoDeniku.isNull() && n_.skladovychPolozek && sklad::skladova(p) &&
         !sklad::neuctovana(p))
         skladovaPolozka(h, p);
@@ -222,14 +222,13 @@ void Beh::polozka(Table& h, Table& p, std::vector<Decimal>& sumy) {
     const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
     const bool deli = !p_.deleniJenMOVONC || druhCeny == QLatin1String("MO") ||
                       druhCeny == QLatin1String("VO") || druhCeny == QLatin1String("NC");
-    if (deli) ocekavana = faktor.isZero() ? Decimal() : ocekavana / faktor;
+    if (deli) ocekavana = ZaJednotku(ocekavana, faktor).value_or(Decimal());
     if ((ocekavana - nettoC).abs() > Decimal(1))
         nalez(texty::CelkovaCena, cislo(ocekavana), cislo(nettoC));
 
     const Decimal sazba = castkaPole(p, QStringLiteral("DPH"));
     if (!program_.jePlatnaSazbaDPH(sazba)) nalez(texty::SazbaDPH(program_.SazbyDPH), cislo(sazba));
-    for (size_t i = 0; i < p_.soucty.size(); ++i)
-        sumy[i] += castkaPole(p, p_.soucty[i].second);
+    sumy.pridej(p);
 }
 
 void Beh::skladovaPolozka(Table& h, Table& p) {
@@ -276,7 +275,7 @@ void Beh::opravMnozstvi(Table& denik, Table& p) {
     const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
     Decimal jednotkova;
     if (stareMn.isZero() && p_.rodina) {
-        const auto pohyby = p_.rodina->pohyby(nullptr, p, kontext_.nastaveni(), nullptr);
+        const auto pohyby = kontext_.pohybyPolozky(*p_.rodina, nullptr, p, nullptr);
         if (!pohyby.empty()) jednotkova = pohyby.front().jednotkovaHodnota;
     }
     const Decimal noveKc =
@@ -303,7 +302,7 @@ void Beh::pripojDenik(Table& h, Table& p) {
     if (!z.vyrobekExistuje || !z.nalezeno) return;
 
     std::vector<sklad::Pohyb> pohyby;
-    if (p_.rodina) pohyby = p_.rodina->pohyby(&h, p, kontext_.nastaveni(), nullptr);
+    if (p_.rodina) pohyby = kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr);
     if (pohyby.empty()) {
         sklad::Pohyb v;
         v.cisVyr = vyr;
@@ -342,7 +341,7 @@ void Beh::navazujiciPolozka(Table& h, Table& p) {
     Table& f = tabulka(p_.navazujiciPolozky);
     const qint64 doklad = cisloPole(h, p_.poleDokladu);
     if (!f.findKey({doklad, porCis_})) {
-        nalez(p_.nenalezenaNavazujici);
+        nalez(p_.nenalezenaNavazujici ? *p_.nenalezenaNavazujici : QString());
         if (!n_.CBOprSklPol) return;
         f.insert();
         for (int i = 0; i < p.fieldCount(); ++i) {
@@ -393,16 +392,16 @@ void Beh::vyrobek(Table& h, Table& p) {
         nalez(texty::CenaVyrobku, cislo(zakl), cislo(ocekavana));
 }
 
-void Beh::soucty(Table& h, const std::vector<Decimal>& sumy) {
+void Beh::soucty(Table& h, const sklad::SouctyPolozek& sumy) {
     if (p_.ceny) {
         souctyDPH(h);
         return;
     }
     // A header without VAT buckets: its totals are the sums of their item fields.
     for (size_t i = 0; i < p_.soucty.size(); ++i) {
-        const Decimal ma = castkaPole(h, p_.soucty[i].first);
-        if ((ma - sumy[i]).abs() > kDesetina)
-            nalez(texty::SoucetZakladu, cislo(ma), cislo(sumy[i]));
+        const Decimal ma = castkaPole(h, p_.soucty[i].hlavicka);
+        if ((ma - sumy.suma(i)).abs() > sklad::kToleranceKontroly)
+            nalez(texty::SoucetZakladu, cislo(ma), cislo(sumy.suma(i)));
     }
 }
 
@@ -421,22 +420,26 @@ void Beh::souctyDPH(Table& h) {
     auto porovnej = [this](Decimal ma, Decimal spravne, Decimal tolerance, const QString& text) {
         if ((ma - spravne).abs() > tolerance) nalez(text, cislo(ma), cislo(spravne));
     };
-    porovnej(u.Zaklad, s.Zaklad, kDesetina, texty::SoucetZakladu);
-    porovnej(u.DPH, s.DPH, kDesetina, texty::SoucetDPH);
-    porovnej(u.Zaklad0, s.Zaklad0, kDesetina, texty::SoucetZakladu0);
+    porovnej(u.Zaklad, s.Zaklad, sklad::kToleranceKontroly, texty::SoucetZakladu);
+    porovnej(u.DPH, s.DPH, sklad::kToleranceKontroly, texty::SoucetDPH);
+    porovnej(u.Zaklad0, s.Zaklad0, sklad::kToleranceKontroly, texty::SoucetZakladu0);
     porovnej(u.Zaklad1, s.Zaklad1, Decimal(), texty::SoucetZakladu1);
     porovnej(u.Zaklad2, s.Zaklad2, Decimal(), texty::SoucetZakladu2);
     porovnej(u.DPH1, s.DPH1, Decimal(), texty::SoucetDPH1);
     porovnej(u.DPH2, s.DPH2, Decimal(), texty::SoucetDPH2);
 }
 
-PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
+} // namespace
+
+// ---- the descriptions of the families
+
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ) {
     PopisKontroly k;
     k.hlavicka = rodina.hlavicka;
     k.polozky = rodina.polozky;
     k.datVystaveni = QStringLiteral("Dat_Vystaveni");
-    k.datPlneni = QStringLiteral("Dat_Plneni");
-    k.typUctu = QString::fromLatin1(typ);
+    k.datPlneni = rodina.polePlneni;
+    k.typUctu = typ;
     k.pismenoDeniku = rodina.druhUctu;
     k.rodina = &rodina;
     k.poleZakl = QStringLiteral("Zakl_Cena_Zobr");
@@ -448,58 +451,22 @@ PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
     return k;
 }
 
-PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost, QChar pismeno,
-                       const QString& navazujici = {}, const QString& nenalezena = {}) {
+PopisKontroly KontrolaOcenenehoDokladu(const PopisDokladu& ceny, const QString& typ, bool splatnost,
+                                       const sklad::RodinaDokladu* rodina,
+                                       const QString& navazujici, const QString* nenalezena) {
     PopisKontroly k;
     k.hlavicka = ceny.hlavicka;
     k.polozky = ceny.polozky;
     k.datVystaveni = ceny.pole.Dat_Vystav;
     k.datPlneni = ceny.pole.Dat_Pln;
-    k.typUctu = QString::fromLatin1(typ);
+    k.typUctu = typ;
     k.splatnost = splatnost;
-    k.pismenoDeniku = pismeno;
+    if (rodina) k.pismenoDeniku = rodina->druhUctu;
+    k.rodina = rodina;
     k.poleMeny = ceny.pole.Mena;
     k.ceny = &ceny;
     k.navazujiciPolozky = navazujici;
     k.nenalezenaNavazujici = nenalezena;
-    return k;
-}
-
-} // namespace
-
-// ---- the registers ----------------------------------------------------------------------------
-
-const PopisKontroly& kontrolaPrijemek() {
-    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::prijemka(), "C");
-    return k;
-}
-
-const PopisKontroly& kontrolaVydejek() {
-    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::vydejka(), "A");
-    return k;
-}
-
-const PopisKontroly& kontrolaDodavek() {
-    static const PopisKontroly k = [] {
-        PopisKontroly k =
-            prodejni(popisDokladu(RodinaDokladu::PrijemZbozi), "3", true, QLatin1Char('Z'));
-        k.rodina = &sklad::RodinaDokladu::dodavka();
-        return k;
-    }();
-    return k;
-}
-
-const PopisKontroly& kontrolaDodacichListu() {
-    static const PopisKontroly k =
-        prodejni(popisDokladu(RodinaDokladu::DodaciList), "DL", true, QLatin1Char('D'),
-                 QStringLiteral("Ext_Ucty\\FaVydane\\Pol_Fav"), texty::NenalezenaUzavreneho);
-    return k;
-}
-
-const PopisKontroly& kontrolaPokladny() {
-    static const PopisKontroly k =
-        prodejni(popisDokladu(RodinaDokladu::Pokladna), "J", false, QLatin1Char('K'),
-                 QStringLiteral("Pokladna\\Obchod\\Pol_pokU"), texty::NenalezenaFaktury);
     return k;
 }
 

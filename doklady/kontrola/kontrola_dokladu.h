@@ -23,6 +23,7 @@
 //   through cursors of its own.
 
 #include "decimal.h"
+#include "rodiny.h"
 
 #include <QChar>
 #include <QDate>
@@ -39,11 +40,6 @@ class TDataCis;
 class Table;
 struct NastaveniProgramu;
 struct PopisDokladu;
-
-namespace sklad {
-struct NastaveniPohybu;
-struct RodinaDokladu;
-} // namespace sklad
 
 namespace kontrola {
 
@@ -62,7 +58,7 @@ struct PopisKontroly {
     const sklad::RodinaDokladu* rodina = nullptr;
     // The follow-up items (empty: none) and the message of one not found.
     QString navazujiciPolozky;
-    QString nenalezenaNavazujici;
+    const QString* nenalezenaNavazujici = nullptr;
 
     // Item fields: the base price, the net unit price and the line total.
     QString poleZakl = QStringLiteral("PC_Zakl");
@@ -80,15 +76,19 @@ struct PopisKontroly {
     // The family's header with VAT buckets (the pricing engine's description); null: the header
     // totals are the sums `soucty` (header field, item field).
     const PopisDokladu* ceny = nullptr;
-    std::vector<std::pair<QString, QString>> soucty;
+    std::vector<sklad::Soucet> soucty;
 };
 
-// The registers with their descriptions.
-const PopisKontroly& kontrolaPrijemek();      // stock receipts
-const PopisKontroly& kontrolaVydejek();       // stock issues and transfers
-const PopisKontroly& kontrolaDodavek();       // goods received from suppliers
-const PopisKontroly& kontrolaDodacichListu(); // delivery notes
-const PopisKontroly& kontrolaPokladny();      // cash sales
+// The description of a stock document's check (receipts, issues): its item fields and sums
+// from its posting, the ledger letter its closing writes.
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ);
+// The description of a priced document's check: its tables and fields from its pricing, the
+// ledger letter of its posting (none without one), its follow-up items and the message of one
+// that is missing.
+PopisKontroly KontrolaOcenenehoDokladu(const PopisDokladu& ceny, const QString& typ, bool splatnost,
+                                       const sklad::RodinaDokladu* rodina,
+                                       const QString& navazujici = {},
+                                       const QString* nenalezena = nullptr);
 
 // The boxes of the check.
 struct VolbyKontroly {

@@ -26,7 +26,7 @@ using kontrola::Nalez;
 using kontrola::VolbyKontroly;
 namespace kt = kontrola::texty;
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
 
 class KontrolaDokladuTest : public SkladTest {
 protected:
@@ -72,7 +72,7 @@ protected:
     kontrola::VysledekBehu spust(const VolbyKontroly& v) {
         Table& h = doklady->hlavicky(P);
         h.refresh();
-        return kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+        return kontrola::SpustKontrolu(*dm, h, doklad::prijemka().kontrola, v, nastaveniProgramu(),
                                        nastaveni);
     }
     // The findings of the last run without the filter record (the table keeps texts without their
@@ -124,7 +124,7 @@ TEST_F(KontrolaDokladuTest, TheFilterTextComesFirstAndTheDateBoundsLimitTheDocum
     h.setFilter("CIS_UCTU >= 6");
     h.setFiltered(true);
     VolbyKontroly v = volby();
-    auto b = kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+    auto b = kontrola::SpustKontrolu(*dm, h, doklad::prijemka().kontrola, v, nastaveniProgramu(),
                                      nastaveni);
     EXPECT_EQ(b.dokladu, 2);
     EXPECT_EQ(kontrola::NalezyKontroly(*dm).front().Popis_Chyby, "Filtr=CIS_UCTU >= 6");

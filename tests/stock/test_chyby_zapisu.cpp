@@ -9,9 +9,9 @@
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
 
 // Makes the k-th write (insert, update or delete of any table of the root) fail; 0 fails none.
 // Made once per connection.

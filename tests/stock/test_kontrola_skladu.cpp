@@ -7,9 +7,9 @@
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
 
 class KontrolaSkladuTest : public SkladTest {
 protected:
@@ -119,8 +119,8 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     ui.setOkBoxesAnswered(true);
     ASSERT_TRUE(VytvorDemo(dir.path()).ok);
     auto db = Database::open(dir.path());
-    EXPECT_EQ(KontrolaSkladu(*db), QStringList());
-    Table h(*db, RodinaDokladu::prijemka().hlavicka);
+    EXPECT_EQ(KontrolaSkladu(*db, doklad::rodinySkladu()), QStringList());
+    Table h(*db, doklad::prijemka().hlavicka);
     h.open();
     QStringList stavy;
     for (h.first(); !h.eof() && h.hasRecord(); h.next())

@@ -35,10 +35,14 @@ TFormulExportDat::TFormulExportDat(QWidget* parent) : QDialog(parent) {
     RadioParadox = new QRadioButton(QStringLiteral("Paradox"), group);
     RadioDbase = new QRadioButton(QStringLiteral("DBase IV"), group);
     RadioText = new QRadioButton(QStringLiteral("Textový soubor"), group);
+    RadioXlsx = new QRadioButton(QStringLiteral("Sešit (xlsx)"), group);
+    RadioXlsx->setToolTip(QStringLiteral("Sešit tabulkového procesoru, který se po exportu "
+                                         "otevře; čísla a data jako čísla a data"));
     RadioParadox->setChecked(true);
     gl->addWidget(RadioParadox);
     gl->addWidget(RadioDbase);
     gl->addWidget(RadioText);
+    gl->addWidget(RadioXlsx);
     lay->addWidget(group);
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
@@ -86,16 +90,25 @@ void TFormulExportDat::ButtonOkClick() {
                              int(qMin<qint64>(total, INT_MAX)), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    const auto pokracuj = [&](qint64 n) {
+        progress.setValue(int(qMin<qint64>(n, INT_MAX)));
+        return !progress.wasCanceled();
+    };
+    if (RadioXlsx->isChecked()) {
+        // The master's records only, as the text file has them.
+        const QString sesit = ExportDoTabulky(*master_, targetDirectory(), pokracuj);
+        progress.reset();
+        if (sesit.isEmpty()) {
+            EditCesta->setFocus();
+            return;
+        }
+        accept();
+        return;
+    }
     exporting::Result r;
     {
         BusyCursor busy;
-        r = exporting::exportTables(
-            f, targetDirectory(), *master_, detail_,
-            [&](qint64 n) {
-                progress.setValue(int(qMin<qint64>(n, INT_MAX)));
-                return !progress.wasCanceled();
-            },
-            names_);
+        r = exporting::exportTables(f, targetDirectory(), *master_, detail_, pokracuj, names_);
     }
     progress.reset();
     if (!r.ok) {
@@ -125,14 +138,15 @@ void TFormulExportDat::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-QString ExportDoTabulky(Table& t) {
+QString ExportDoTabulky(Table& t, const QString& adresar, const exporting::Progress& progress) {
     if (t.fieldCount() == 0) return QString();
-    const QString dir = resolvePath(t.database().root(), u"Prac_Db").path;
+    const QString dir =
+        adresar.isEmpty() ? resolvePath(t.database().root(), u"Prac_Db").path : adresar;
     QString error;
     QString path;
     {
         BusyCursor busy;
-        path = exporting::exportWorkbook(t, dir, &error);
+        path = exporting::exportWorkbook(t, dir, &error, progress);
     }
     if (path.isEmpty()) {
         Platform::current().error(error);

@@ -59,6 +59,7 @@ TFormMenu::TFormMenu(QWidget* parent) : QMainWindow(parent) {
     ProgressBar = new QProgressBar(stred);
     ProgressBar->setVisible(false);
     svisle->addWidget(ProgressBar);
+    svisle->addStretch(); // the lines stay together when the window is taller
     setCentralWidget(stred);
 
     QHash<QString, QMenu*> menu;

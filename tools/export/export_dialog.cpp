@@ -96,12 +96,18 @@ void TFormulExportDat::ButtonOkClick() {
     };
     if (RadioXlsx->isChecked()) {
         // The master's records only, as the text file has them.
-        const QString sesit = ExportDoTabulky(*master_, targetDirectory(), pokracuj);
-        progress.reset();
+        QString chyba, sesit;
+        {
+            BusyCursor busy;
+            sesit = exporting::exportWorkbook(*master_, targetDirectory(), &chyba, pokracuj);
+        }
+        progress.reset(); // before any box: the progress must not come up over it
         if (sesit.isEmpty()) {
+            Platform::current().error(chyba);
             EditCesta->setFocus();
             return;
         }
+        OtevriSesit(sesit);
         accept();
         return;
     }
@@ -138,7 +144,7 @@ void TFormulExportDat::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-QString ExportDoTabulky(Table& t, const QString& adresar, const exporting::Progress& progress) {
+QString ExportDoTabulky(Table& t, const QString& adresar) {
     if (t.fieldCount() == 0) return QString();
     const QString dir =
         adresar.isEmpty() ? resolvePath(t.database().root(), u"Prac_Db").path : adresar;
@@ -146,16 +152,20 @@ QString ExportDoTabulky(Table& t, const QString& adresar, const exporting::Progr
     QString path;
     {
         BusyCursor busy;
-        path = exporting::exportWorkbook(t, dir, &error, progress);
+        path = exporting::exportWorkbook(t, dir, &error);
     }
     if (path.isEmpty()) {
         Platform::current().error(error);
         return QString();
     }
+    OtevriSesit(path);
+    return path;
+}
+
+void OtevriSesit(const QString& path) {
     if (!Platform::current().openDocument(path))
         Platform::current().error(
             QStringLiteral("Sešit %1 byl uložen, ale žádná aplikace jej neotevřela.").arg(path));
-    return path;
 }
 
 } // namespace brix

@@ -52,7 +52,9 @@ private:
 // Writes the records of `t` as a workbook in `dir` (empty: "Prac_Db" of its data root) and opens
 // it with the desktop's application for it; when nothing opens it, says so with the file's path.
 // A failure is shown. Returns the file written (empty on failure).
-QString ExportDoTabulky(Table& t, const QString& dir = {},
-                        const exporting::Progress& progress = {});
+QString ExportDoTabulky(Table& t, const QString& dir = {});
+// Hands a written workbook to the desktop's application for it; says so with its path when
+// nothing opens it.
+void OtevriSesit(const QString& path);
 
 } // namespace brix

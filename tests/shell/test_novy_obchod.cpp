@@ -48,15 +48,6 @@ protected:
         v.field(QStringLiteral("MO_Cena")).setFloat(nc * 1.8);
         v.post();
     }
-    void prihlas(const QString& heslo) {
-        ui.answerModal(
-            [heslo](QDialog& d) {
-                auto& dlg = static_cast<TPasswordDlg&>(d);
-                dlg.Password->setText(heslo);
-                dlg.OKBtnClick();
-            },
-            QStringLiteral("PasswordDlg"));
-    }
     void prvniStart(const QString& heslo) {
         ui.answerModal(
             [heslo](QDialog& d) {

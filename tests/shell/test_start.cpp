@@ -40,15 +40,6 @@ protected:
         ASSERT_TRUE(v.ok) << v.chyba.toStdString();
         resetRun();
     }
-    void prihlas(const QString& heslo) {
-        ui.answerModal(
-            [heslo](QDialog& d) {
-                auto& dlg = static_cast<TPasswordDlg&>(d);
-                dlg.Password->setText(heslo);
-                dlg.OKBtnClick();
-            },
-            QStringLiteral("PasswordDlg"));
-    }
     // Adds an employee to the data root before the program starts.
     void pridejPredStartem(const QString& prijmeni, const QString& heslo,
                            const QSet<QString>& prava) {

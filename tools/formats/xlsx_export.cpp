@@ -180,17 +180,12 @@ void XlsxWriter::writeValue(int column, const QVariant& v) {
         }
         return dt;
     };
-    switch (kind) {
-    case FieldKind::Short:
-    case FieldKind::Long:
-    case FieldKind::AutoInc:
-    case FieldKind::Float:
-    case FieldKind::Money:
-    case FieldKind::Bcd: {
+    if (isNumberKind(kind)) {
         const double d = v.toDouble();
         if (std::isfinite(d)) worksheet_write_number(sheet_, row_, lxw_col_t(column), d, format);
         return;
     }
+    switch (kind) {
     case FieldKind::Date:
     case FieldKind::Time:
     case FieldKind::Timestamp: {

@@ -112,7 +112,7 @@ private:
     void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
     void pripojDenik(Table& h, Table& p);
-    void opravMnozstvi(Table& denik, Table& p);
+    void opravMnozstvi(Table& h, Table& denik, Table& p);
 
     TDataCis& dm_;
     Database& db_;
@@ -206,8 +206,7 @@ void Beh::datumy(Table& h) {
 }
 
 void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
-    if (!p_.pismenoDeniku.isNull() && n_.skladovychPolozek && sklad::skladova(p) &&
-        !sklad::neuctovana(p))
+    if (p_.rodina && n_.skladovychPolozek && sklad::skladova(p) && !sklad::neuctovana(p))
         skladovaPolozka(h, p);
     if (!p_.navazujiciPolozky.isEmpty() && n_.polozekFaktury && !prazdne(h, p_.poleDokladu))
         navazujiciPolozka(h, p);
@@ -233,8 +232,8 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
 
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
-    denik.setRange({QString(p_.pismenoDeniku), cisUctu_, porCis_},
-                   {QString(p_.pismenoDeniku), cisUctu_, porCis_});
+    const QString pismeno(p_.rodina->druhUctu);
+    denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
     denik.first();
     while (!denik.eof() && denik.hasRecord() &&
            textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
@@ -252,7 +251,7 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
     const Decimal mnPolozky = castkaPole(p, QStringLiteral("Mnozstvi"));
     if (mnDeniku != mnPolozky) {
         nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(mnPolozky));
-        if (n_.CBOprSklPol && vyrDeniku == vyrPolozky) opravMnozstvi(denik, p);
+        if (n_.CBOprSklPol && vyrDeniku == vyrPolozky) opravMnozstvi(h, denik, p);
     }
     const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
     const Decimal cenaPolozky = castkaPole(p, p_.poleNettoC);
@@ -268,71 +267,47 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
 }
 
 // The ledger record follows the item's quantity at its unit value, and the stock level and the
-// product's totals move with it, so that they stay the sums of the ledger.
-void Beh::opravMnozstvi(Table& denik, Table& p) {
+// product's totals move with it, so that they stay the sums of the ledger; the record is
+// rewritten by the posting engine's writer.
+void Beh::opravMnozstvi(Table& h, Table& denik, Table& p) {
     const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
     const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
     Decimal jednotkova;
-    if (stareMn.isZero() && p_.rodina) {
-        const auto pohyby = kontext_.pohybyPolozky(*p_.rodina, nullptr, p, nullptr);
+    if (stareMn.isZero()) {
+        const auto pohyby = kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr);
         if (!pohyby.empty()) jednotkova = pohyby.front().jednotkovaHodnota;
     }
     const Decimal noveKc =
         sklad::HodnotaOpravy(stareMn, stareKc, noveMn, jednotkova, program_.Zaokr_SklKar);
-    const int s = sklad::znamenko(sklad::smerZaznamu(denik));
-    const qint64 vyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-    const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
-    kontext_.pridejNaSklad(vyr, textPole(p, QStringLiteral("ObjCis")), sklad,
+    sklad::Pohyb m;
+    m.smer = sklad::smerZaznamu(denik);
+    m.cisVyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
+    m.sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
+    m.mnozstvi = noveMn;
+    m.pCena = castkaPole(denik, QStringLiteral("PCena"));
+    const int s = sklad::znamenko(m.smer);
+    const Table::Bookmark zaznam = denik.bookmark();
+    kontext_.pridejNaSklad(m.cisVyr, textPole(p, QStringLiteral("ObjCis")), m.sklad,
                            Decimal(s) * (noveMn - stareMn), Decimal(s) * (noveKc - stareKc),
                            Decimal());
-    denik.edit();
-    denik.field(QStringLiteral("Mnozstvi")).setDecimal(noveMn);
-    denik.field(QStringLiteral("SklCena")).setDecimal(noveKc);
-    denik.post();
+    denik.gotoBookmark(zaznam);
+    kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, noveKc,
+                           datumPole(h, p_.rodina->polePlneni), true);
     ++v_.oprav;
 }
 
-// The record the closing wrote for a posted item, appended without moving the stock level: the
-// item is posted, so its stock level holds the movement already, and the ledger is what lacks it.
+// The records the closing wrote for a posted item, appended without moving the stock level:
+// the item is posted, so its stock level holds the movements already, and the ledger is what
+// lacks them. Each movement is valued and written as the posting engine values and writes it.
 void Beh::pripojDenik(Table& h, Table& p) {
     const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
-    const QString sklad = textPole(p, QStringLiteral("Cis_Sklad"));
-    const ZasobaVyrobkuVysledek z = dm_.ZasobaVyrobku(vyr, sklad);
-    if (!z.vyrobekExistuje || !z.nalezeno) return;
-
-    std::vector<sklad::Pohyb> pohyby;
-    if (p_.rodina) pohyby = kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr);
-    if (pohyby.empty()) {
-        sklad::Pohyb v;
-        v.cisVyr = vyr;
-        v.sklad = sklad;
-        v.smer = sklad::Smer::Vydej;
-        v.mnozstvi = castkaPole(p, QStringLiteral("Mnozstvi"));
-        const Decimal jednotkova =
-            z.zasobaKs > Decimal() ? z.zasobaKc / z.zasobaKs : z.jednotkovaNakupniCena;
-        v.hodnota = v.mnozstvi * jednotkova;
-        ZaokrouhliKrok(v.hodnota, program_.Zaokr_SklKar);
-        v.pCena = castkaPole(p, p_.poleNettoC);
-        pohyby.push_back(v);
-    }
-    for (const sklad::Pohyb& m : pohyby) {
-        Decimal hodnota = m.hodnota;
-        if (m.oceneni != sklad::Oceneni::Pevne) ZaokrouhliKrok(hodnota, program_.Zaokr_SklKar);
-        Table& denik = kontext_.denik();
-        denik.insert();
-        denik.field(QStringLiteral("Druh_Uctu")).setString(QString(p_.pismenoDeniku));
-        denik.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu_);
-        denik.field(QStringLiteral("PorCis")).setInteger(porCis_);
-        denik.field(QStringLiteral("P_V")).setString(sklad::textSmeru(m.smer));
-        denik.field(QStringLiteral("Cis_Sklad")).setString(m.sklad);
-        const QDate plneni = datumPole(h, p_.datPlneni);
-        if (plneni.isValid()) denik.field(QStringLiteral("Dat_Plneni")).setDate(plneni);
-        denik.field(QStringLiteral("Cis_Vyr")).setInteger(m.cisVyr);
-        denik.field(QStringLiteral("Mnozstvi")).setDecimal(m.mnozstvi);
-        denik.field(QStringLiteral("SklCena")).setDecimal(hodnota);
-        denik.field(QStringLiteral("PCena")).setDecimal(m.pCena);
-        denik.post();
+    if (!kontext_.najdiVyrobek(vyr)) return;
+    for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
+        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
+        if (!kontext_.stavZasoby(m.cisVyr, m.sklad, nullptr, nullptr)) continue;
+        kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, kontext_.ocenPohyb(m),
+                               datumPole(h, p_.rodina->polePlneni));
         ++v_.oprav;
     }
 }
@@ -440,7 +415,6 @@ PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, cons
     k.datVystaveni = QStringLiteral("Dat_Vystaveni");
     k.datPlneni = rodina.polePlneni;
     k.typUctu = typ;
-    k.pismenoDeniku = rodina.druhUctu;
     k.rodina = &rodina;
     k.poleZakl = QStringLiteral("Zakl_Cena_Zobr");
     k.poleNetto = QStringLiteral("Cena_Zobr");
@@ -461,7 +435,6 @@ PopisKontroly KontrolaOcenenehoDokladu(const PopisDokladu& ceny, const QString& 
     k.datPlneni = ceny.pole.Dat_Pln;
     k.typUctu = typ;
     k.splatnost = splatnost;
-    if (rodina) k.pismenoDeniku = rodina->druhUctu;
     k.rodina = rodina;
     k.poleMeny = ceny.pole.Mena;
     k.ceny = &ceny;
@@ -518,10 +491,25 @@ bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QStr
         return false;
     }
     QDir().mkpath(QFileInfo(soubor.path).absolutePath());
-    VolbyKontroly kopie = n;
+    // The file is shared (the product check keeps its keys there too): the lines of the ten
+    // boxes are rewritten where they stand, the boxes without a line follow in their order, and
+    // every other line stays as it is.
     QStringList radky;
-    for (const auto& [klic, box] : kopie.ulozene())
-        radky << klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
+    if (soubor.exists) readTextLines(soubor.path, &radky);
+    VolbyKontroly kopie = n;
+    for (const auto& [klic, box] : kopie.ulozene()) {
+        const QString radek =
+            klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
+        bool nalezen = false;
+        for (QString& r : radky) {
+            const qsizetype rovnase = r.indexOf(QLatin1Char('='));
+            if (rovnase >= 0 && r.left(rovnase).trimmed().compare(klic, Qt::CaseInsensitive) == 0) {
+                r = radek;
+                nalezen = true;
+            }
+        }
+        if (!nalezen) radky << radek;
+    }
     return writeTextLines(soubor.path, radky, chyba);
 }
 

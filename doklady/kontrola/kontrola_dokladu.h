@@ -51,10 +51,9 @@ struct PopisKontroly {
     QString datPlneni;      // the header's taxable-supply date field
     QString typUctu;        // Typ_Uctu of the document kinds
     bool splatnost = false; // the box "Splatnost" is shown
-    // The ledger letter of the family's records; null: the ledger is not compared.
-    QChar pismenoDeniku;
-    // The posting family whose closing writes those records: a repaired record is its movement.
-    // Null: the record is valued at the average stock price and goes out ("V").
+    // The family's posting: the ledger records of its letter are compared with the items, and a
+    // repaired record is its movement, valued and written by the posting engine. Null: the
+    // family moves no stock and the ledger is not compared.
     const sklad::RodinaDokladu* rodina = nullptr;
     // The follow-up items (empty: none) and the message of one not found.
     QString navazujiciPolozky;
@@ -123,7 +122,9 @@ VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
                                const std::function<void(const QString& zprava)>& bezHodnoty = {});
 // The message of a line without "=".
 QString TextBezHodnoty(const QString& radek);
-// Writes all ten keys in order; false with `chyba` when the file cannot be written.
+// Writes the ten keys: each over its line where the file has one, the others after the file's
+// lines in the table's order; every other line of the file stays. False with `chyba` when the
+// file cannot be written.
 bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n,
                         QString* chyba = nullptr);
 

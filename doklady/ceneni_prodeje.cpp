@@ -28,6 +28,9 @@ public:
         return {kMnozstvi, kPC_Zakl, kRabat, kPC_Netto, kCena_Cizi};
     }
 
+    // The net unit price typed; the base price follows from it at the item's rebate.
+    QStringList polaCeny() const override { return {kPC_Netto}; }
+
     bool nastavZaokrouhleni(RizeniDokladu& r) override {
         const bool nalezen = r.ceny().druhUctu(popis_, r.hlavicka()).has_value();
         kroky_ = r.ceny().NastavZaokrouhleni(popis_, r.hlavicka());

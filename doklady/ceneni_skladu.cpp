@@ -76,6 +76,8 @@ public:
     explicit CeneniSkladuImpl(PravidlaSkladu p) : p_(std::move(p)) {}
 
     QStringList poleVstupu() const override { return {kMnozstvi, kCenaZobr, kRabat, kCenaSkl}; }
+    // A receipt's goods are displayed and enter the stock at the price typed.
+    QStringList polaCeny() const override { return {kCenaZobr, kCenaSkl}; }
 
     bool nastavZaokrouhleni(RizeniDokladu& r) override {
         Table& h = r.hlavicka();

@@ -361,6 +361,10 @@ PoleVstupu RizeniDokladu::poleZPolozky() const {
     return ceneni_->poleZPolozky(*this);
 }
 
+QStringList RizeniDokladu::polaCeny() const {
+    return ceneni_->polaCeny();
+}
+
 RizeniDokladu::PorCisVysledek RizeniDokladu::KeyPressPorCis(int porCis) {
     if (porCis <= 0) {
         Platform::current().error(texty::PorCisKladne);

@@ -72,6 +72,8 @@ public:
     virtual ~CeneniDokladu();
     // The item fields a box edits, in the order the form shows them; the first is the quantity.
     virtual QStringList poleVstupu() const = 0;
+    // The boxes a unit price typed for the item goes into (a document imported with prices).
+    virtual QStringList polaCeny() const = 0;
     // The rounding steps of the header's kind (an empty price type takes the kind's); false
     // (steps 0.1 and the message) without the kind.
     virtual bool nastavZaokrouhleni(RizeniDokladu& r) = 0;
@@ -252,6 +254,8 @@ public:
     bool PridejDPH();
     // The boxes as the current item shows them.
     PoleVstupu poleZPolozky() const;
+    // The boxes a typed unit price goes into.
+    QStringList polaCeny() const;
 
 private:
     void pamatujPolozku();

@@ -28,6 +28,8 @@ Text text(ZpravaPohybu druh) {
         return {caption::Upozorneni, u"Tento účet není uzavřen, storno nebude provedeno"};
     case Z::BezStorna:
         return {caption::Upozorneni, u"Tento doklad nelze stornovat."};
+    case Z::BezUzavreni:
+        return {caption::Upozorneni, u"Tento doklad nelze uzavřít."};
     case Z::OpravaPohybu:
         return {caption::Varovani, u"Tento účet byl již uzavřen, budou provedeny opravy pohybů"};
     case Z::UzavreniSelhalo:

@@ -23,6 +23,7 @@ enum class ZpravaPohybu {
     JizUzavrenVydej,  // ... of delivery notes: correct after reversing the issue
     NeniUzavren,      // reversing a document that is not closed
     BezStorna,        // the family has no reversal
+    BezUzavreni,      // the family moves no stock: its documents are not closed here
     OpravaPohybu,     // closing a closed document runs the correction
     UzavreniSelhalo,  // a storage failure rolled the closing back
     StornoSelhalo,    // ... the reversal

@@ -1,5 +1,7 @@
 #include "db_commands.h"
 
+#include "doklad_command.h"
+
 #include "catalogue.h"
 #include "codec.h"
 #include "console.h"
@@ -38,6 +40,8 @@ const char* kUsage = "Použití:\n"
                      "  brix-db price ROOT --type DL|FV|J|OP --kind DRUH [--customer N]\n"
                      "                [--currency KOD] [--date D] LINES.csv\n"
                      "  brix-db stock-check ROOT\n"
+                     "  brix-db doklad ROOT RODINA nacti SOUBOR.csv | uzavri ČÍSLO | storno ČÍSLO\n"
+                     "                | kontrola [OD DO]\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {
@@ -415,6 +419,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (cmd == QLatin1String("read")) return formats::runReadCommand(rest, out, err);
         if (cmd == QLatin1String("price")) return cmdPrice(rest, out, err);
         if (cmd == QLatin1String("stock-check")) return cmdStockCheck(rest, out);
+        if (cmd == QLatin1String("doklad")) return runDokladCommand(rest, out, err);
         err << "Neznámý příkaz " << cmd << ".\n" << kUsage;
         return 2;
     } catch (const Usage& u) {

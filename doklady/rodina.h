@@ -63,7 +63,7 @@ struct DetailTisku {
 // is printed (the family's header, or its follow-up's found through `poleCisla` of the header),
 // the details, the parameters (the own company's lines by their index in UdajeFirmy::radky(),
 // then header fields as text) and where the print variant comes from.
-struct TiskDokladu {
+struct PopisTisku {
     QString sablona;   // empty: the family has no document print
     QString tabulka;   // empty: the family's header
     QString poleCisla; // the header field with the printed record's number
@@ -92,7 +92,7 @@ struct Rodina {
     VlastnostiDokladu vstup;
     kontrola::PopisKontroly kontrola;
     HakyUzavreni uzavreni;
-    TiskDokladu tisk;
+    PopisTisku tisk;
     // Header fields a new document of the family gets beside its number, kind, state and dates
     // (Kurs 1, the transfer mark, the direction of money).
     std::vector<std::pair<QString, QVariant>> novaHlavicka;

@@ -18,6 +18,7 @@
 #include "database.h"
 #include "decimal.h"
 #include "definition.h"
+#include "doklad_command.h"
 #include "expression.h"
 #include "formatting.h"
 #include "listresolver.h"
@@ -656,5 +657,6 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("barcode") && !args.isEmpty()) return barcode(args);
     if (command == QLatin1String("templates") && !args.isEmpty()) return templates(args);
     if (command == QLatin1String("printers") && args.isEmpty()) return listPrinters();
+    if (command == QLatin1String("doklad")) return brix::report::runDokladCommand(args);
     return usage();
 }

@@ -2,6 +2,7 @@
 // loaded from a file, closed (its invoice numbered), the stock check clean, reversed, closed
 // again under the same invoice number; each exit code and message; a malformed file named with
 // its line and nothing changed; the check's findings as CSV; a cash sale and an order.
+#include "codec.h"
 #include "db_commands.h"
 #include "demo.h"
 #include "query.h"
@@ -10,6 +11,7 @@
 #include "util/nastaveni.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,6 +169,42 @@ TEST_F(PrikazDokladu, TheCheckPrintsItsFindingsAsCsv) {
     EXPECT_TRUE(k.out.contains("500/1,předchozí číslo účtu")) << k.out.toStdString();
     const Vysledek mimo = prikaz({"prijemka", "kontrola", "1.1.1990", "2.1.1990"});
     EXPECT_EQ(mimo.kod, 0) << mimo.out.toStdString();
+}
+
+// The report tool prints a document as its print command does: the family's template with the
+// document, its items and the own company's lines; a document or a template that does not exist
+// is refused in Czech.
+TEST_F(PrikazDokladu, TheReportToolPrintsADocumentByItsFamilysPrint) {
+    const auto tisk = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(BRIX_REPORT_TOOL), QStringList{"doklad", koren_->path()} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString vystup = dir.filePath("prijemka.txt");
+    const auto [kod, chyba] =
+        tisk({"prijemka", "1", "--text", vystup, "--pdf", dir.filePath("p.pdf")});
+    ASSERT_EQ(kod, 0) << chyba.toStdString();
+    QFile f(vystup);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = decode(f.readAll(), Codepage::Cp1250);
+    EXPECT_TRUE(text.contains("Příjemka číslo1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("BS-0001")) << text.toStdString();
+    UdajeFirmy firma;
+    nactiUdajeFirmy(koren_->path(), firma);
+    ASSERT_FALSE(firma.Nazev.isEmpty());
+    EXPECT_TRUE(text.contains(firma.Nazev)) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("p.pdf")));
+
+    const auto [kodVarianty, chybaVarianty] =
+        tisk({"prijemka", "1", "--variant", "X", "--text", vystup});
+    EXPECT_EQ(kodVarianty, 1);
+    EXPECT_TRUE(chybaVarianty.contains("Předloha int_ucty\\Prijem\\tisk_prij") &&
+                chybaVarianty.contains("X.pts neexistuje."))
+        << chybaVarianty.toStdString();
+    const auto [kodCisla, chybaCisla] = tisk({"prijemka", "99999", "--text", vystup});
+    EXPECT_EQ(kodCisla, 1);
+    EXPECT_TRUE(chybaCisla.contains("Doklad číslo 99999 neexistuje.")) << chybaCisla.toStdString();
 }
 
 } // namespace

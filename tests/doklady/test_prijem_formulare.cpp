@@ -11,7 +11,7 @@
 #include "formul_iprij_grid.h"
 #include "formul_iprij_vstup.h"
 #include "kontrola_dokladu.h"
-#include "prijem.h"
+#include "import_dokladu.h"
 #include "rizeni_dokladu.h"
 #include "uzavreni.h"
 #include "vyber_vyrobku.h"
@@ -83,7 +83,7 @@ protected:
     int prijemka() {
         int cislo = 0;
         novy([&](TFormulIPrijVstup& v) {
-            napis(v.EditNaSklad, "1");
+            napis(v.EditSklad, "1");
             v.PrenosSkladu();
             v.ComboDruhCeny->setCurrentText("NC");
             v.ButtonPolozkyClick();
@@ -333,7 +333,7 @@ TEST_F(PrijemFormulareTest, TheRegisterShowsTotalsAtTwoPlacesAndWholeDatesUncut)
 TEST_F(PrijemFormulareTest, EnterFinishesTheLineAndStartsTheNextAndF6SavesWithoutTheEmptyLine) {
     int cislo = 0;
     novy([&](TFormulIPrijVstup& v) {
-        v.EditNaSklad->setText("1");
+        v.EditSklad->setText("1");
         v.PrenosSkladu();
         v.ComboDruhCeny->setCurrentText("NC");
         v.ButtonPolozkyClick();
@@ -405,7 +405,7 @@ TEST_F(PrijemFormulareTest, AWarehouseOfAnotherBranchRepricesTheItemsByTheBranch
     dm->TableVyr->refresh();
     int cislo = 0;
     novy([&](TFormulIPrijVstup& v) {
-        v.EditNaSklad->setText("1");
+        v.EditSklad->setText("1");
         v.PrenosSkladu();
         EXPECT_EQ(v.ComboDruhCeny->currentText(), "VO");
         v.ButtonPolozkyClick();
@@ -419,7 +419,7 @@ TEST_F(PrijemFormulareTest, AWarehouseOfAnotherBranchRepricesTheItemsByTheBranch
         v.ClickUlozPol();
         cislo = int(h().field("CIS_UCTU").asInteger());
         v.ButtonHlavickaClick();
-        v.EditNaSklad->setText("2");
+        v.EditSklad->setText("2");
         ui.answer(Button::Yes, "Chcete přepočítat ceny všech položek podle nového oboru ?");
         v.PrenosSkladu();
         v.ButtonOkClick();
@@ -556,7 +556,7 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
     {
         KriteriaPolozky k;
         k.objCis = "OBJ2";
-        radky = sklad::PolozkyUctu(*dm, h(), k, "CIS_VYR");
+        radky = sklad::PolozkyUctu(*dm, doklad::prijemka(), h(), k, "CIS_VYR");
         ASSERT_EQ(radky.size(), 1u);
         EXPECT_EQ(radky[0].cisUctu, c);
         EXPECT_EQ(radky[0].porCis, 2);

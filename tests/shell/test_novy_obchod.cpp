@@ -82,7 +82,7 @@ TEST_F(NovyObchodTest, AReceiptIntoTheFirstWarehouseEntersTheStockAtItsPurchaseP
     ui.answerModal(
         [&](QDialog&) {
             TFormulIPrijVstup& v = grid.vstup();
-            v.EditNaSklad->setText(QStringLiteral("1"));
+            v.EditSklad->setText(QStringLiteral("1"));
             v.PrenosSkladu();
             EXPECT_EQ(v.ComboDruhCeny->currentText(), QStringLiteral("NC"));
             v.ButtonPolozkyClick();

@@ -1,4 +1,4 @@
-#include "prijem.h"
+#include "import_dokladu.h"
 
 #include "database.h"
 #include "datacis.h"
@@ -17,8 +17,6 @@
 namespace brix::sklad {
 
 namespace {
-
-const QString kTypPrijemky = QStringLiteral("C");
 
 // A source record's value of the field, found by name ignoring case; null without the field.
 class ZdrojovyZaznam {
@@ -76,8 +74,8 @@ bool nacti(const QString& cesta, Zdroj& z, QString* chyba) {
 
 } // namespace
 
-VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QString& polozky,
-                               const QString& druh) {
+VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const QString& hlavicky,
+                              const QString& polozky, const QString& druh) {
     VysledekImportu out;
     Zdroj h, p;
     if (!nacti(hlavicky, h, &out.chyba) || !nacti(polozky, p, &out.chyba)) return out;
@@ -90,10 +88,10 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
             {klicovyText(ZdrojovyZaznam(fieldsP, r)[QStringLiteral("CIS_UCTU")]), &r});
 
     Database& db = dm.database();
-    Table& hlav = TDataCis::sdilena(dm.TableHlaPrij, doklad::prijemka().hlavicka);
-    Table& pol = TDataCis::sdilena(dm.TablePolPrij, doklad::prijemka().polozky);
+    Table& hlav = TDataCis::sdilena(dm.tabulka(rodina.hlavicka), rodina.hlavicka);
+    Table& pol = TDataCis::sdilena(dm.tabulka(rodina.polozky), rodina.polozky);
     Table& rady = TDataCis::sdilena(dm.TableCisUctu, QStringLiteral("Ciselnik\\CisUctu"));
-    Table existujici(db, doklad::prijemka().hlavicka);
+    Table existujici(db, rodina.hlavicka);
     existujici.setIndexName(QString());
     existujici.open();
     for (Table* t : {&hlav, &pol, &rady})
@@ -117,11 +115,11 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         } zrus{hlav, pol};
         Database::Transaction tr(db);
         existujici.refresh();
-        int cislo = int(DalsiCisloUctu(rady, kTypPrijemky, druh, -1));
+        int cislo = int(DalsiCisloUctu(rady, rodina.typUctu, druh, -1));
         if (cislo <= 0) cislo = 1;
         while (existujici.findKey({cislo}))
             ++cislo;
-        DalsiCisloUctu(rady, kTypPrijemky, druh, cislo);
+        DalsiCisloUctu(rady, rodina.typUctu, druh, cislo);
         hlav.insert();
         hlav.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
         nastav(hlav, QStringLiteral("Nazev"), zh[QStringLiteral("Nazev")]);
@@ -131,6 +129,8 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         hlav.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
         hlav.field(QStringLiteral("DRUH")).setString(druh);
         hlav.field(QStringLiteral("Druh_Ceny")).setString(QStringLiteral("NC"));
+        for (const auto& [pole, hodnota] : rodina.novaHlavicka)
+            nastav(hlav, pole, hodnota);
         hlav.post();
         int polozek = 0;
         Decimal sklSoucet, zobrSoucet;
@@ -161,7 +161,7 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         }
         tr.commit();
         zrus.hotovo = true;
-        ++out.prijemek;
+        ++out.dokladu;
         out.polozek += polozek;
         out.cisla.push_back(cislo);
     }
@@ -170,27 +170,28 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
 
 // ---- the item report --------------------------------------------------------------------------
 
-QList<formats::FieldDef> PolePolozekUctu(const QString& klicVyrobku) {
+QList<formats::FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou) {
     using formats::FieldKind;
-    return {{QStringLiteral("NazevFi"), FieldKind::Text, 20, 0},
-            {QStringLiteral("Dat_Pln"), FieldKind::Date, 0, 0},
-            {QStringLiteral("Cis_Uctu"), FieldKind::Long, 0, 0},
-            {QStringLiteral("Stav"), FieldKind::Text, 1, 0},
-            {QStringLiteral("PorCis"), FieldKind::Long, 0, 0},
-            {klicVyrobku, FieldKind::Text, 15, 0},
-            {QStringLiteral("Nazev"), FieldKind::Text, 40, 0},
-            {QStringLiteral("Mnozstvi"), FieldKind::Float, 0, 0},
-            {QStringLiteral("Druh_Pol"), FieldKind::Text, 15, 0},
-            {QStringLiteral("PC_Zakl"), FieldKind::Money, 0, 0},
-            {QStringLiteral("Rabat"), FieldKind::Money, 0, 0},
-            {QStringLiteral("PC_NettoC"), FieldKind::Money, 0, 0}};
+    return {
+        {QStringLiteral("NazevFi"), FieldKind::Text, 20, 0},
+        {QStringLiteral("Dat_Pln"), FieldKind::Date, 0, 0},
+        {QStringLiteral("Cis_Uctu"), FieldKind::Long, 0, 0},
+        {QStringLiteral("Stav"), FieldKind::Text, 1, 0},
+        {QStringLiteral("PorCis"), FieldKind::Long, 0, 0},
+        {klicVyrobku, FieldKind::Text, 15, 0},
+        {QStringLiteral("Nazev"), FieldKind::Text, 40, 0},
+        {QStringLiteral("Mnozstvi"), mnozstviCastkou ? FieldKind::Money : FieldKind::Float, 0, 0},
+        {QStringLiteral("Druh_Pol"), FieldKind::Text, 15, 0},
+        {QStringLiteral("PC_Zakl"), FieldKind::Money, 0, 0},
+        {QStringLiteral("Rabat"), FieldKind::Money, 0, 0},
+        {QStringLiteral("PC_NettoC"), FieldKind::Money, 0, 0}};
 }
 
-std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
-                                          const KriteriaPolozky& kriteria,
-                                          const QString& klicVyrobku) {
+std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& rodina,
+                                          Table& hlavicky, const KriteriaPolozky& kriteria,
+                                          const QString& klicVyrobku, bool nazevFi) {
     std::vector<RadekPolozkyUctu> out;
-    Table polozky(dm.database(), doklad::prijemka().polozky);
+    Table polozky(dm.database(), rodina.polozky);
     polozky.setIndexName(QString());
     polozky.open();
     Table vyrobky(dm.database(), QStringLiteral("Ciselnik\\Vyrobky"));
@@ -203,7 +204,7 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
         for (polozky.first(); !polozky.eof() && polozky.hasRecord(); polozky.next()) {
             if (!polozkaVyhovuje(kriteria, polozky, skupina)) continue;
             RadekPolozkyUctu r;
-            r.nazevFi = textPole(hlavicky, QStringLiteral("Nazev")).left(20);
+            if (nazevFi) r.nazevFi = textPole(hlavicky, QStringLiteral("Nazev")).left(20);
             r.datPln = hlavicky.field(QStringLiteral("Dat_Plneni")).asDate();
             r.cisUctu = cislo;
             r.stav = textPole(polozky, QStringLiteral("Stav"));
@@ -234,10 +235,10 @@ PracovniTabulka::~PracovniTabulka() {
     QFile::remove(cesta_);
 }
 
-bool PracovniTabulka::zapis(const std::vector<RadekPolozkyUctu>& radky,
-                            const QString& klicVyrobku) {
+bool PracovniTabulka::zapis(const std::vector<RadekPolozkyUctu>& radky, const QString& klicVyrobku,
+                            bool mnozstviCastkou) {
     auto w = formats::makeTableWriter(formats::TableFormat::Paradox);
-    if (!w->open(cesta_, PolePolozekUctu(klicVyrobku))) {
+    if (!w->open(cesta_, PolePolozekUctu(klicVyrobku, mnozstviCastkou))) {
         chyba_ = w->errorString();
         return false;
     }

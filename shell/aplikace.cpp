@@ -6,6 +6,7 @@
 #include "datacis.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
+#include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
@@ -234,6 +235,12 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The whole movement ledger in its browser; corrections allowed last until it closes.
+    m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
+        Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));
+        TFormulSklPol f(pohyby, m);
+        f.showRegister();
+    });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);
         f.showRegister();

@@ -280,38 +280,28 @@ void TFormulSkladVstup::vyberSkladu(EditBox* box) {
 }
 
 void TFormulSkladVstup::PrenosSkladu() {
+    prenosSkladu(EditSklad, false);
+}
+
+void TFormulSkladVstup::PrenosCilovehoSkladu() {
+    if (EditCilSklad) prenosSkladu(EditCilSklad, true);
+}
+
+void TFormulSkladVstup::prenosSkladu(EditBox* box, bool cilovy) {
     if (rusi_ || r_.uzavren()) return;
     Table& h = r_.hlavicka();
     if (!upravovana(h)) h.edit();
     if (!ulozHlavickuZBoxu()) return;
     TDataCis& dm = r_.dm();
-    const QString kod = EditSklad->text().trimmed();
-    if (!r_.PrenosSkladu(kod)) {
+    const QString kod = box->text().trimmed();
+    if (!r_.PrenosSkladu(kod, cilovy)) {
         // No warehouse has the code: the chooser, and the box keeps the focus.
+        const doklad::VlastnostiDokladu& v = r_.rodina().vstup;
         if (vybery_.sklad && vybery_.sklad(kod) && dm.TableSklady)
-            h.field(r_.rodina().vstup.poleSkladuHlavicky)
+            h.field(cilovy ? v.cilovySklad.pole : v.poleSkladuHlavicky)
                 .setString(dm.TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
         hlavicka_.load();
-        EditSklad->lineEdit()->setFocus();
-        return;
-    }
-    nactiHlavicku();
-    nactiPolozku();
-}
-
-void TFormulSkladVstup::PrenosCilovehoSkladu() {
-    if (rusi_ || r_.uzavren() || !EditCilSklad) return;
-    Table& h = r_.hlavicka();
-    if (!upravovana(h)) h.edit();
-    if (!ulozHlavickuZBoxu()) return;
-    TDataCis& dm = r_.dm();
-    const QString kod = EditCilSklad->text().trimmed();
-    if (!r_.PrenosSkladu(kod, true)) {
-        if (vybery_.sklad && vybery_.sklad(kod) && dm.TableSklady)
-            h.field(r_.rodina().vstup.cilovySklad.pole)
-                .setString(dm.TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
-        hlavicka_.load();
-        EditCilSklad->lineEdit()->setFocus();
+        box->lineEdit()->setFocus();
         return;
     }
     nactiHlavicku();

@@ -190,6 +190,8 @@ private:
     void zvyrazniPopisDruhu();
     QString poleKlice() const;
     void vyberSkladu(EditBox* box);
+    // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
+    void prenosSkladu(EditBox* box, bool cilovy);
 
     doklad::RizeniDokladu& r_;
     std::function<bool(int)> uzavri_;

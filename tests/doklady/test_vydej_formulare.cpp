@@ -305,6 +305,25 @@ TEST_F(VydejFormulareTest, AChosenKindGivesItsPriceTypeAndSaysSoWhenItChanges) {
         EXPECT_EQ(v.ComboDruhCeny->currentText(), "VO");
         v.ButtonZrusClick();
     });
+    // Opening a document leaves its price type as it is, whatever its kind's.
+    const int c = doklad();
+    {
+        Database::Transaction tr(*db);
+        Table& t = kurzor(doklad::vydejka().hlavicka);
+        ASSERT_TRUE(t.findKey({c}));
+        t.edit();
+        t.field("Druh_Ceny").setString("MO");
+        t.post();
+        tr.commit();
+    }
+    ASSERT_TRUE(najdi(c));
+    ui.answerModal(
+        [&](QDialog&) {
+            EXPECT_EQ(grid->vstup().ComboDruhCeny->currentText(), "MO");
+            grid->vstup().ButtonZrusClick();
+        },
+        "TFormulIVydVstup");
+    grid->Oprava1Click();
     EXPECT_TRUE(boxy().contains("Info: Měním druh ceny z \"NC\"na \"VO"))
         << boxy().join("\n").toStdString();
 }

@@ -5,6 +5,7 @@
 #include "aplikace.h"
 #include "formul_iprij_grid.h"
 #include "formul_iprij_vstup.h"
+#include "rodina.h"
 #include "hlavni_okno.h"
 #include "nastaveni_form.h"
 #include "pravidla_dokladu.h"
@@ -74,7 +75,7 @@ TEST_F(NovyObchodTest, AReceiptIntoTheFirstWarehouseEntersTheStockAtItsPurchaseP
         EXPECT_EQ(s.field(QStringLiteral("Cis_Obor")).asInteger(), 1);
     }
     vyrobek(1, 850);
-    sklad::InstalujPravidlaSkladovychDokladu(*dm, sklad::NastaveniPohybuBehu);
+    doklad::InstalujPravidlaDokladu(*dm, sklad::NastaveniPohybuBehu);
     VyberVyrobkuBezVolby vyber(*dm);
     TFormulIPrijGrid grid(*dm, vyber, [] { return QStringLiteral("SPRAVCE"); });
     grid.openRegister();

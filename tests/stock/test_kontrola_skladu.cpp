@@ -112,7 +112,8 @@ namespace brix::test {
 namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
-// reserves and a reversed one waits. The whole root passes the check.
+// reserves and a reversed one waits, and the open issue and transfer reserve what they will
+// take (one of them a product the open receipt expects too). The whole root passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
@@ -131,7 +132,7 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    EXPECT_EQ(rezervuje, 5);
+    EXPECT_EQ(rezervuje, 6);
 }
 
 } // namespace

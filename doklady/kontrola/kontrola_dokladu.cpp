@@ -230,28 +230,43 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
     sumy.pridej(p);
 }
 
+// The item's own ledger record is compared: of the records under its number, the one of its
+// product (a component's record names its own product), the first when none does.
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
     const QString pismeno(p_.rodina->druhUctu);
+    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
     denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
-    denik.first();
-    while (!denik.eof() && denik.hasRecord() &&
-           textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
-        denik.next();
-    if (denik.eof() || !denik.hasRecord()) {
+    std::vector<Table::Bookmark> vlastni;
+    Table::Bookmark prvni = 0;
+    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next()) {
+        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
+            continue;
+        if (!prvni) prvni = denik.bookmark();
+        if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == vyrPolozky)
+            vlastni.push_back(denik.bookmark());
+    }
+    if (!prvni) {
         nalez(texty::SkladNenalezena);
         if (n_.CBOprSklPol) pripojDenik(h, p);
         return;
     }
+    denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
     const qint64 vyrDeniku = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
     if (vyrDeniku != vyrPolozky)
         nalez(texty::SkladVyrobek, QString::number(vyrDeniku), QString::number(vyrPolozky));
     const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal mnPolozky = castkaPole(p, QStringLiteral("Mnozstvi"));
     if (mnDeniku != mnPolozky) {
         nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(mnPolozky));
-        if (n_.CBOprSklPol && vyrDeniku == vyrPolozky) opravMnozstvi(h, denik, p);
+        // Every record of the item's own movement follows its quantity (both of a transfer).
+        if (n_.CBOprSklPol)
+            for (const Table::Bookmark b : vlastni) {
+                denik.gotoBookmark(b);
+                if (castkaPole(denik, QStringLiteral("Mnozstvi")) != mnPolozky)
+                    opravMnozstvi(h, denik, p);
+            }
+        denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
     }
     const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
     const Decimal cenaPolozky = castkaPole(p, p_.poleNettoC);

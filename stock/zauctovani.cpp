@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <set>
 
 namespace brix::sklad {
 
@@ -505,14 +506,23 @@ void Zauctovani::vytvorNavazny(Doklad& d, int cislo) {
         cil.cancelRange();
         podrizene.push_back({&k_.tabulka(z), &cil});
     }
+    // The items that have sub-records, read once for the document (most have none).
+    std::set<qint64> sPodrizenymi;
+    for (auto [z, cil] : podrizene) {
+        z->setRange({d.cisUctu}, {d.cisUctu});
+        for (z->first(); !z->eof() && z->hasRecord(); z->next())
+            sPodrizenymi.insert(cisloPole(*z, QStringLiteral("PorCis")));
+        z->cancelRange();
+    }
     if (!n.sPolozkami || n.sPolozkami(d.h)) {
-        for (Table::Bookmark b : zalozky(d.p)) {
-            d.p.gotoBookmark(b);
+        // A walk of the items: the writes go to other tables and leave its place.
+        for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
             pn.insert();
             kopirujPole(d.p, pn);
             pn.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
             pn.post();
             const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
+            if (!sPodrizenymi.count(porCis)) continue;
             for (auto [z, cil] : podrizene) {
                 z->setRange({d.cisUctu, porCis}, {d.cisUctu, porCis});
                 for (const Table::Bookmark zb : zalozky(*z)) {

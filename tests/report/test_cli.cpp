@@ -124,6 +124,10 @@ TEST(Cli, BarcodeAsJson) {
     o = runTool({"barcode", "UPC-E0", "425261", "--check"});
     EXPECT_EQ(QJsonDocument::fromJson(o.out.toUtf8()).object()["text"].toString(),
               QStringLiteral("4252614"));
+    // Code 39's check character (B 11 + R 27 + I 18 + X 33 = 89, 89 mod 43 = 3) is in its text.
+    o = runTool({"barcode", "3", "BRIX", "--check"});
+    EXPECT_EQ(QJsonDocument::fromJson(o.out.toUtf8()).object()["text"].toString(),
+              QStringLiteral("BRIX3"));
     o = runTool({"barcode", "PostNet", "12345"});
     j = QJsonDocument::fromJson(o.out.toUtf8()).object();
     EXPECT_EQ(j["text"].toString(), QStringLiteral("123455"));

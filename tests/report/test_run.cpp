@@ -641,7 +641,10 @@ TEST(ReportComponent, ClosingThePreviewOrTheDesignerIsNoError) {
     EXPECT_EQ(r.PrintPreview(), 0);
     EXPECT_EQ(shownPages, 1);
     bool edited = false;
-    r.designerWindow = [&](TSestava&) { edited = true; };
+    r.designerWindow = [&](TSestava&, const EditRequest&) {
+        edited = true;
+        return int(seCancelled);
+    };
     EXPECT_EQ(r.Edit(), seCancelled);
     EXPECT_TRUE(edited);
     EXPECT_TRUE(errors.isEmpty());

@@ -408,6 +408,15 @@ void TSestavaTyp::evaluateSampleFunctions(TListFunkci& functions) {
     sampleFunctions_ = saved;
 }
 
+EvalResult TSestavaTyp::checkExpression(QStringView expression, const TListFunkci& functions) {
+    const TListFunkci* saved = sampleFunctions_;
+    sampleFunctions_ = &functions;
+    if (!root()->timestamp_.isValid()) root()->timestamp_ = QDateTime::currentDateTime();
+    EvalResult r = evaluate(expression, this);
+    sampleFunctions_ = saved;
+    return r;
+}
+
 TVystPrvek TSestavaTyp::sampleElement(const TSiReportElement& e, const TListFunkci& functions,
                                       const LayoutContext& ctx) {
     const TListFunkci* saved = sampleFunctions_;

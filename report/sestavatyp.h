@@ -127,6 +127,9 @@ public:
                              const LayoutContext& ctx);
     // Evaluates the design's functions once for the current record, from their initial values.
     void evaluateSampleFunctions(TListFunkci& functions);
+    // An expression evaluated as the designer checks it: the current record, the parameters,
+    // the variables and the design's functions.
+    EvalResult checkExpression(QStringView expression, const TListFunkci& functions);
 
 protected:
     friend class TSestDetail;

@@ -303,6 +303,10 @@ void DesignSession::refreshFunctionValues() {
     report_.evaluateSampleFunctions(papir.definition().functions);
 }
 
+EvalResult DesignSession::checkExpression(const QString& expression) {
+    return report_.checkExpression(expression, papir.definition().functions);
+}
+
 TVystPrvek DesignSession::sample(const TSiReportElement& e) {
     return report_.sampleElement(e, papir.definition().functions, layoutContext());
 }

@@ -91,6 +91,8 @@ public:
     // The element as it shows: laid out with the sample values at its place in its band.
     TVystPrvek sample(const TSiReportElement& e);
     LayoutContext layoutContext() const;
+    // An expression checked against the sample values ("Kontrola").
+    EvalResult checkExpression(const QString& expression);
 
     // ---- the wizard ----------------------------------------------------------------------
     std::vector<WizardField> wizardFields() const;

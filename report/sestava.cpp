@@ -287,7 +287,8 @@ int TSestava::SaveTemplateAs(SaveMessage message) {
         QString chosen = Platform::current().saveFileName(
             QStringLiteral("Výběr souboru"), current.isEmpty() ? templateBaseDir() : current,
             QStringLiteral("Předlohy tiskových sestav (*.pts)"));
-        if (chosen.isEmpty()) return fail(seSaveTemplate);
+        // A cancelled choice is the user's, no failure.
+        if (chosen.isEmpty()) return seCancelled;
         chosen = QFileInfo(chosen).absoluteFilePath();
         const QString base = QDir(templateBaseDir()).absolutePath();
         const QString relative = QDir(base).relativeFilePath(chosen);

@@ -112,8 +112,8 @@ public:
     int SaveTemplate(SaveMessage message = SaveMessage::Shown);
     // Saves under a name chosen in the save dialog "Výběr souboru" (or by OnUlozPredlohuJako).
     // A file inside the template directory is named relative to it, one elsewhere by its full
-    // path; the case of the chosen path is kept. A cancelled dialog or a failed write gives 5
-    // and leaves the name as it was.
+    // path; the case of the chosen path is kept. A cancelled dialog gives 3 (no error event),
+    // a failed write 5; both leave the name as it was.
     int SaveTemplateAs(SaveMessage message = SaveMessage::Shown);
     int Prepare();
 

@@ -11,12 +11,14 @@
 #include "designerpanel.h"
 #include "designersheet.h"
 #include "designertree.h"
+#include "formatpapiru.h"
 #include "funkcedlg.h"
 #include "konfprvku.h"
 #include "novasestava.h"
 #include "report_test_util.h"
 #include "scripted_gtest.h"
 #include "sestdlg.h"
+#include "sestkonfigdlg.h"
 #include "templatefile.h"
 
 #include <gtest/gtest.h>
@@ -1051,5 +1053,123 @@ TEST_F(DesignerTest, TheElementTreeShowsBandsAndElementsAndSelects) {
         QTest::keyClick(w.Tree, Qt::Key_Delete);
         EXPECT_EQ(w.Tree->bandNode(Body)->childCount(), 2);
         saveAndClose(w);
+    });
+}
+
+TEST_F(DesignerTest, TheEditorSettingsAreWrittenAndTakeEffect) {
+    design([&](TFormSestE& w) {
+        for (int i = 0; i < 4; ++i) {
+            click(w, Body, 110, 5);
+            key(w, Qt::Key_Right, Qt::ControlModifier);
+        }
+        ASSERT_EQ(w.session().varianty.count(), 5);
+        ui.answerModal(
+            [&](QDialog& d) {
+                auto& dlg = dynamic_cast<TSestKonfigDlg&>(d);
+                EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Prostředí editoru sestav"));
+                EXPECT_TRUE(dlg.CheckMazaniVice->isChecked());
+                EXPECT_EQ(dlg.EditSirka->value(), 200);
+                dlg.EditPocetUndo->setValue(3);
+                dlg.CheckShowTree->setChecked(true);
+                dlg.CheckSledPodle->setChecked(true);
+                dlg.EditSirka->setValue(150);
+                // The default font through the font page.
+                ui.answerModal(
+                    [](QDialog& f) {
+                        auto& font = dynamic_cast<TDlgPismo&>(f);
+                        font.Page->ComboFont->setCurrentText(QStringLiteral("Times New Roman"));
+                        font.Page->EditSize->setValue(12);
+                        font.accept();
+                    },
+                    QStringLiteral("DlgPismo"));
+                dlg.PismoClick();
+                dlg.KonecClick();
+            },
+            QStringLiteral("SestKonfigDlg"));
+        w.KonfigClick();
+        // The history trimmed to 3, the tree shown, new elements by the new defaults.
+        EXPECT_EQ(w.session().varianty.count(), 3);
+        EXPECT_TRUE(w.Tree->isVisibleTo(&w));
+        w.toolAction(ToolDb)->trigger();
+        click(w, ReportFooter, 16, 0);
+        const TSiReportElement& e = w.papir().current()->e;
+        EXPECT_EQ(e.referenceName, QStringLiteral("Cislo"));
+        EXPECT_EQ(e.fontName, QStringLiteral("Times New Roman"));
+        EXPECT_EQ(e.width, 90); // 10 × 3 × 12 / 4
+        ui.answer(Button::No, QStringLiteral("Uložit?"));
+        w.CloseClick();
+    });
+    const EditorSettings s = loadEditorSettings(dir.filePath(QStringLiteral("SestDLL.ini")));
+    EXPECT_EQ(s.pocetUndo, 3);
+    EXPECT_TRUE(s.showTree);
+    EXPECT_EQ(s.implSirka, 150);
+    EXPECT_EQ(s.implVyskaFontu, 12);
+    EXPECT_EQ(s.implNazevFontu, QStringLiteral("Times New Roman"));
+}
+
+TEST_F(DesignerTest, UserPaperFormatsAreAddedShownAndLeftOut) {
+    design([&](TFormSestE& w) {
+        ui.answerModal(
+            [&](QDialog& d) {
+                auto& dlg = dynamic_cast<TSestDlg&>(d);
+                ui.answerModal(
+                    [](QDialog& f) {
+                        auto& fmt = dynamic_cast<TDlgFormatPapiru&>(f);
+                        fmt.EditNazev->setText(QStringLiteral("Štítky"));
+                        fmt.EditSirka->setText(QStringLiteral("400"));
+                        fmt.EditVyska->setText(QStringLiteral("300"));
+                        fmt.accept();
+                    },
+                    QStringLiteral("DlgFormatPapiru"));
+                dlg.PridejClick();
+                EXPECT_EQ(dlg.ComboFormat->currentText(), QStringLiteral("Štítky"));
+                EXPECT_EQ(dlg.ButtonUkaz->text(), QStringLiteral("Oprav"));
+                EXPECT_TRUE(dlg.ButtonVynech->isEnabled());
+                EXPECT_EQ(dlg.LabelPapir->text(), QStringLiteral("400 x 300"));
+                // A built-in format is only shown.
+                dlg.ComboFormat->setCurrentIndex(8);
+                EXPECT_EQ(dlg.ButtonUkaz->text(), QStringLiteral("Ukaž"));
+                EXPECT_FALSE(dlg.ButtonVynech->isEnabled());
+                dlg.ComboFormat->setCurrentIndex(dlg.ComboFormat->count() - 1);
+                ui.answer(Button::Yes, QStringLiteral("Zrušit vybraný uživatelský formát?"),
+                          QStringLiteral("Potvrzení"));
+                dlg.VynechClick();
+                EXPECT_EQ(dlg.ComboFormat->currentIndex(), 0);
+                dlg.reject();
+            },
+            QStringLiteral("SestDlg"));
+        w.KonfSestClick(TSestDlg::PagePapir);
+        // Storno: nothing recorded.
+        EXPECT_EQ(w.session().varianty.count(), 1);
+        w.CloseClick();
+    });
+    QStringList ini;
+    ASSERT_TRUE(readTextLines(dir.filePath(QStringLiteral("SestDLL.ini")), &ini));
+    EXPECT_TRUE(ini.contains(QStringLiteral("PocetFormatu=0")));
+}
+
+TEST_F(DesignerTest, AtAnotherZoomTheMouseStillPlacesInDesignUnits) {
+    design([&](TFormSestE& w) {
+        const int width100 = w.Sheet->width();
+        w.ComboZoom->setCurrentIndex(9);
+        w.setZoomIndex(9); // 200 %
+        EXPECT_EQ(w.Sheet->width() - 2 * DesignSheet::kDesk,
+                  2 * (width100 - 2 * DesignSheet::kDesk));
+        EXPECT_EQ(w.Sheet->bands()[1].top - w.Sheet->bands()[0].top, 80 + 16);
+        const QPoint p = at(w, Body, 530, 5);
+        drag(w.Sheet, p, p + QPoint(-40, 0)); // 20 units, snapped to 16
+        EXPECT_EQ(boxAt(w, Body, 2).left, 504);
+        w.toolAction(ToolGrCara)->trigger();
+        click(w, ReportFooter, 300, 4);
+        EXPECT_EQ(w.papir().current()->box(), (Box{304, 0, 200, 20})); // 37.5 steps: 38
+        // The records: next to the last, then last and next are off.
+        w.RecordClick(sdLast);
+        EXPECT_FALSE(w.ActionNext->isEnabled());
+        EXPECT_TRUE(w.ActionPrior->isEnabled());
+        w.RecordClick(sdFirst);
+        EXPECT_FALSE(w.ActionPrior->isEnabled());
+        EXPECT_EQ(data->current(), 0);
+        ui.answer(Button::No, QStringLiteral("Uložit?"));
+        w.CloseClick();
     });
 }

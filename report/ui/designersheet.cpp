@@ -148,25 +148,29 @@ QRect DesignSheet::elementRect(int id) const {
     const PrvekRef r = window_.papir().locate(id);
     const BandPlace* b = r.valid() ? place(r.section) : nullptr;
     if (!b) return QRect();
-    const TSiReportElement& e = window_.papir().band(r.section).prvky[size_t(r.index)].e;
-    const double z = window_.zoom();
-    const int l = toScreen(e.left, z), t = toScreen(e.top, z);
-    return QRect(kDesk + l, b->top + t, toScreen(e.left + e.width, z) - l,
-                 toScreen(e.top + e.height, z) - t);
+    return screenRect(*b, window_.papir().band(r.section).prvky[size_t(r.index)].e);
 }
 
 const TVystPrvek& DesignSheet::sample(const TSesPrvek& p) {
-    TSiReportElement key = p.e;
-    key.left = key.top = 0;
     Cached& c = samples_[p.id];
-    if (!c.valid || !(c.source == key)) {
-        c.source = key;
+    // The place does not change the laid-out sample: it is compared without it.
+    c.source.left = p.e.left;
+    c.source.top = p.e.top;
+    if (!c.valid || !(c.source == p.e)) {
+        c.source = p.e;
         c.sample = window_.session().sample(p.e);
         c.valid = true;
     }
     c.sample.left = p.e.left;
     c.sample.top = p.e.top;
     return c.sample;
+}
+
+QRect DesignSheet::screenRect(const BandPlace& b, const TSiReportElement& e) const {
+    const double z = window_.zoom();
+    const int l = toScreen(e.left, z), t = toScreen(e.top, z);
+    return QRect(kDesk + l, b.top + t, toScreen(e.left + e.width, z) - l,
+                 toScreen(e.top + e.height, z) - t);
 }
 
 bool DesignSheet::event(QEvent* event) {
@@ -229,7 +233,7 @@ void DesignSheet::paintBand(QPainter& p, const BandPlace& b, const QRect& dirty)
     p.save();
     p.setClipRect(content & dirty);
     for (const TSesPrvek& e : papir.band(b.code).prvky) {
-        const QRect r = elementRect(e.id);
+        const QRect r = screenRect(b, e.e);
         if (!r.adjusted(-20, -20, 20, 20).intersects(dirty) && e.e.angle == 0) continue;
         p.save();
         p.translate(kDesk, b.top);
@@ -241,7 +245,7 @@ void DesignSheet::paintBand(QPainter& p, const BandPlace& b, const QRect& dirty)
     p.save();
     p.setClipRect(content.adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize) & dirty);
     for (const TSesPrvek& e : papir.band(b.code).prvky)
-        paintMarks(p, e, elementRect(e.id));
+        paintMarks(p, e, screenRect(b, e.e));
     p.restore();
     // The bar with the caption.
     const QRect bar(kDesk, b.top + b.height, content.width(), kBandBar);

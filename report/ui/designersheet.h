@@ -78,6 +78,7 @@ protected:
 
 private:
     const BandPlace* place(int section) const;
+    QRect screenRect(const BandPlace& band, const TSiReportElement& e) const;
     const TVystPrvek& sample(const design::TSesPrvek& p);
     void paintBand(QPainter& p, const BandPlace& band, const QRect& dirty);
     void paintMarks(QPainter& p, const design::TSesPrvek& e, const QRect& r);

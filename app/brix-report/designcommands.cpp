@@ -1,5 +1,6 @@
 #include "designcommands.h"
 
+#include "cli.h"
 #include "codec.h"
 #include "designsession.h"
 #include "reportwindows.h"
@@ -18,15 +19,6 @@
 using namespace brix::report;
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-void printErr(const QString& s) {
-    std::fputs(s.toUtf8().constData(), stderr);
-    std::fputs("\n", stderr);
-}
 
 int usageOf(const char* text) {
     printErr(QStringLiteral("Použití:\n  ") + QString::fromUtf8(text));

@@ -17,6 +17,7 @@
 //   brix-report design TEMPLATE.pts [--csv FILE | --data-root ROOT --table PATH] [--param TEXT]...
 
 #include "barcode.h"
+#include "cli.h"
 #include "console.h"
 #include "database.h"
 #include "decimal.h"
@@ -54,19 +55,6 @@
 using namespace brix::report;
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-void printErr(const QString& s) {
-    std::fputs(s.toUtf8().constData(), stderr);
-    std::fputs("\n", stderr);
-}
-void printOut(const QString& s) {
-    std::fputs(s.toUtf8().constData(), stdout);
-    std::fputs("\n", stdout);
-}
 
 int usage() {
     printErr(QStringLiteral(

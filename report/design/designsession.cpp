@@ -238,29 +238,12 @@ QString DesignSession::describe(const TSiReportElement& e) const {
     case KindParameter:
         d = QStringLiteral("Parametr %1").arg(n + 1);
         break;
-    case KindVariable:
-        switch (n) {
-        case 0:
-            d = QStringLiteral("Datum tisku");
-            break;
-        case 1:
-            d = QStringLiteral("Čas tisku");
-            break;
-        case 2:
-            d = QStringLiteral("Pořadové číslo řádku");
-            break;
-        case 3:
-            d = QStringLiteral("Číslo strany");
-            break;
-        case 4:
-            d = QStringLiteral("Celkový počet stran");
-            break;
-        default:
-            d = ((n - 5) % 2 == 0 ? QStringLiteral("Číslo řádku ve skupině %1")
-                                  : QStringLiteral("Číslo skupiny %1"))
-                    .arg((n - 5) / 2 + 1);
-        }
+    case KindVariable: {
+        // The run's own names of its variables, with the group numbered from 1.
+        const QStringList names = variableNames(std::max(0, (n - VarFirstGroup) / 2 + 1), false);
+        d = n >= 0 && n < names.size() ? names[n] : elementKindName(e.kind);
         break;
+    }
     case KindFunction: {
         const TListFunkci& fns = papir.definition().functions;
         if (n >= 0 && n < fns.size())

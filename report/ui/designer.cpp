@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,8 +123,10 @@ void TFormSestE::build() {
     Tree = new DesignerTree(*this);
     split->addWidget(Tree);
     split->setStretchFactor(1, 1);
-    left->setMinimumWidth(330);
-    split->setSizes({330, 800, 220});
+    // The tool pages' captions all show.
+    const int leftWidth = std::max(300, ToolPages->tabBar()->sizeHint().width() + 12);
+    left->setMinimumWidth(leftWidth);
+    split->setSizes({leftWidth, 800, 220});
     l->addWidget(split, 1);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -397,6 +400,8 @@ void TFormSestE::refreshChoosers() {
 }
 
 void TFormSestE::refreshAll() {
+    // A loaded design's functions start from their initial values.
+    session_->refreshFunctionValues();
     Sheet->relayout();
     Sheet->invalidateSamples();
     Panel->showCurrent();

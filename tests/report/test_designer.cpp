@@ -1173,3 +1173,28 @@ TEST_F(DesignerTest, AtAnotherZoomTheMouseStillPlacesInDesignUnits) {
         w.CloseClick();
     });
 }
+
+TEST_F(DesignerTest, SampleValuesFollowTheRecordAndTheDesignsFunctions) {
+    design([&](TFormSestE& w) {
+        auto shown = [&](int section, int index) {
+            return w.session()
+                .sample(w.papir().band(section).prvky[size_t(index)].e)
+                .source.value.text;
+        };
+        EXPECT_EQ(shown(Body, 1), QStringLiteral("Šroub M8"));
+        EXPECT_EQ(shown(ReportFooter, 0), QStringLiteral("2,50")); // Celkem = #3 at record 1
+        EXPECT_EQ(shown(PageFooter, 0), QStringLiteral("1"));
+        w.RecordClick(sdNext);
+        EXPECT_EQ(shown(Body, 1), QStringLiteral("Matice M8"));
+        EXPECT_EQ(shown(ReportFooter, 0), QStringLiteral("5,00"));
+        // An undone design evaluates its functions again.
+        click(w, Body, 110, 5);
+        key(w, Qt::Key_Right, Qt::ControlModifier);
+        key(w, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown(ReportFooter, 0), QStringLiteral("5,00"));
+        // The report's own template and functions are not touched by the samples.
+        EXPECT_EQ(report.definition.functions[0].value.text, QString());
+        ui.answer(Button::No, QStringLiteral("Uložit?"));
+        w.CloseClick();
+    });
+}

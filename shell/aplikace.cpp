@@ -17,6 +17,7 @@
 #include "prihlaseni_dlg.h"
 #include "prikazy.h"
 #include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "reportwindows.h"
 #include "storage_error.h"
 #include "util/message_hook.h"

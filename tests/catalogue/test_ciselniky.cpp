@@ -5,6 +5,7 @@
 #include "preview.h"
 #include "prikazy.h"
 #include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "reportwindows.h"
 #include "spravcetisku.h"
 #include "util/path_resolver.h"

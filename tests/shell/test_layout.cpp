@@ -13,6 +13,7 @@
 #include "nastaveni_form.h"
 #include "prihlaseni_dlg.h"
 #include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "shell_fixture.h"
 #include "zamestnanci.h"
 

@@ -17,7 +17,7 @@ class QtProstredi : public testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "test_stock";
+        static char name[] = "test_doklady";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
     }

@@ -678,7 +678,7 @@ TEST(PrijemkaTisk, TheDemosFirstReceiptPrintsForACharacterPrinterAsTheGoldenText
     text.replace(QRegularExpression("\\d{1,2}\\.\\d{1,2}\\.\\d{4}( \\d{1,2}:\\d{2}(:\\d{2})?)?"),
                  "DD.MM.RRRR");
     const QByteArray bajty = text.toLatin1();
-    EXPECT_EQ(bajty, goldenBytes(QStringLiteral(BRIX_SOURCE_DIR "/tests/stock/data/prijemka_z.txt"),
+    EXPECT_EQ(bajty, goldenBytes(QStringLiteral(BRIX_SOURCE_DIR "/tests/doklady/data/prijemka_z.txt"),
                                  bajty));
 }
 

@@ -1,6 +1,6 @@
 // "brix-db price" on a fixed data root: the priced items and the header totals of each family
 // as CSV, the messages and the steps of each price on the error output, compared byte for byte
-// with golden files under tests/sales/data/golden (BRIX_UPDATE_GOLDEN=1 rewrites them; check
+// with golden files under tests/ceny/data/golden (BRIX_UPDATE_GOLDEN=1 rewrites them; check
 // every change by eye).
 #include "ceny_fixture.h"
 #include "golden_files.h"
@@ -17,7 +17,7 @@ using namespace brix;
 namespace {
 
 QString goldenPath(const QString& name) {
-    return QStringLiteral(BRIX_SOURCE_DIR "/tests/sales/data/golden/") + name;
+    return QStringLiteral(BRIX_SOURCE_DIR "/tests/ceny/data/golden/") + name;
 }
 
 void expectGolden(const QString& name, const QByteArray& bytes) {

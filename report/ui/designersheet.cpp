@@ -214,38 +214,32 @@ void DesignSheet::paintBand(QPainter& p, const BandPlace& b, const QRect& dirty)
     const QRect content = bandRect(b.code);
     p.fillRect(content, Qt::white);
     const GridSettings& grid = papir.definition().grid;
-    if (grid.showGrid) {
-        // The grid points, thinned out where they would come closer than 4 pixels.
-        const double sx = papir.stepX() * z, sy = papir.stepY() * z;
-        const int kx = std::max(1, int(std::ceil(4 / sx))),
-                  ky = std::max(1, int(std::ceil(4 / sy)));
-        QPolygon points;
-        for (int j = 0; j * sy < b.height; j += ky) {
-            const int y = b.top + int(std::lround(j * sy));
-            if (y < dirty.top() || y > dirty.bottom()) continue;
-            for (int i = 0; i * sx < content.width(); i += kx)
-                points << QPoint(kDesk + int(std::lround(i * sx)), y);
-        }
-        p.setPen(kGridColor);
-        p.drawPoints(points);
-    }
-    // The elements in their z-order, as printed, then their outlines and marks.
+    if (grid.showGrid) paintGrid(p, b, content & dirty);
+    // The elements in their z-order, as printed: the renderer at 100 units per inch, the
+    // painter stretched by the zoom (renderElement keeps the painter's state).
     p.save();
     p.setClipRect(content & dirty);
+    p.setTransform(QTransform::fromTranslate(kDesk, b.top).scale(z, z));
     for (const TSesPrvek& e : papir.band(b.code).prvky) {
         const QRect r = screenRect(b, e.e);
         if (!r.adjusted(-20, -20, 20, 20).intersects(dirty) && e.e.angle == 0) continue;
-        p.save();
-        p.translate(kDesk, b.top);
-        if (z != 1.0) p.scale(z, z);
         renderElement(p, sample(e), 1.0);
-        p.restore();
     }
     p.restore();
+    // The outlines of the elements not selected in one go, then the marks of the selected.
     p.save();
     p.setClipRect(content.adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize) & dirty);
-    for (const TSesPrvek& e : papir.band(b.code).prvky)
-        paintMarks(p, e, screenRect(b, e.e));
+    QList<QRect> outlines;
+    outlines.reserve(qsizetype(papir.band(b.code).prvky.size()));
+    for (const TSesPrvek& e : papir.band(b.code).prvky) {
+        if (e.id != papir.currentId() && !e.multi)
+            outlines << screenRect(b, e.e).adjusted(0, 0, -1, -1);
+        else
+            paintMarks(p, e, screenRect(b, e.e));
+    }
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRects(outlines.constData(), int(outlines.size()));
     p.restore();
     // The bar with the caption.
     const QRect bar(kDesk, b.top + b.height, content.width(), kBandBar);
@@ -261,16 +255,44 @@ void DesignSheet::paintBand(QPainter& p, const BandPlace& b, const QRect& dirty)
                papir.bandCaption(b.code));
 }
 
+void DesignSheet::paintGrid(QPainter& p, const BandPlace& b, const QRect& area) {
+    const TPapir& papir = window_.papir();
+    const double z = window_.zoom();
+    // The grid points, thinned out where they would come closer than 4 pixels.
+    const double sx = papir.stepX() * z, sy = papir.stepY() * z;
+    const int kx = std::max(1, int(std::ceil(4 / sx))), ky = std::max(1, int(std::ceil(4 / sy)));
+    const double tx = sx * kx, ty = sy * ky;
+    if (tx == std::round(tx) && ty == std::round(ty)) {
+        // Whole-pixel steps: one tile with its point, laid from the band's corner.
+        const QSize tile(int(std::lround(tx)), int(std::lround(ty)));
+        if (gridTile_.size() != tile) {
+            gridTile_ = QPixmap(tile);
+            gridTile_.fill(Qt::white);
+            QPainter t(&gridTile_);
+            t.setPen(kGridColor);
+            t.drawPoint(0, 0);
+        }
+        QBrush brush(gridTile_);
+        brush.setTransform(QTransform::fromTranslate(kDesk, b.top));
+        p.fillRect(area, brush);
+        return;
+    }
+    QPolygon points;
+    for (int j = 0; j * sy < b.height; j += ky) {
+        const int y = b.top + int(std::lround(j * sy));
+        if (y < area.top() || y > area.bottom()) continue;
+        for (int i = 0; kDesk + i * sx <= area.right(); i += kx)
+            points << QPoint(kDesk + int(std::lround(i * sx)), y);
+    }
+    p.setPen(kGridColor);
+    p.drawPoints(points);
+}
+
 void DesignSheet::paintMarks(QPainter& p, const TSesPrvek& e, const QRect& r) {
     const TPapir& papir = window_.papir();
     const bool current = e.id == papir.currentId();
     const QRect frame = r.adjusted(0, 0, -1, -1);
     p.setBrush(Qt::NoBrush);
-    if (!current && !e.multi) {
-        p.setPen(QPen(kOutline, 1));
-        p.drawRect(frame);
-        return;
-    }
     p.setPen(QPen(kFrame, 1));
     p.drawRect(frame);
     const int h = kHandleSize;

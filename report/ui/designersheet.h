@@ -13,6 +13,7 @@
 #include "papir.h"
 
 #include <QCursor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <unordered_map>
@@ -81,6 +82,8 @@ private:
     QRect screenRect(const BandPlace& band, const TSiReportElement& e) const;
     const TVystPrvek& sample(const design::TSesPrvek& p);
     void paintBand(QPainter& p, const BandPlace& band, const QRect& dirty);
+    void paintGrid(QPainter& p, const BandPlace& band, const QRect& area);
+    // The current element's frame and handles, or a multi-selected one's marks.
     void paintMarks(QPainter& p, const design::TSesPrvek& e, const QRect& r);
     void setCursorNamed(const QString& name);
     void updateHoverCursor(const QPoint& pixel);
@@ -106,6 +109,7 @@ private:
     Qt::KeyboardModifiers pressModifiers_;
     QRect rubber_;
     QString cursorName_;
+    QPixmap gridTile_;
 };
 
 } // namespace brix::report

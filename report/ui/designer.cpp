@@ -3,6 +3,7 @@
 #include "designerpanel.h"
 #include "designersheet.h"
 #include "designertree.h"
+#include "dialogparts.h"
 #include "funkcedlg.h"
 #include "konfprvku.h"
 #include "novasestava.h"
@@ -140,25 +141,7 @@ void TFormSestE::build() {
     l->addWidget(status);
     setWindowTitle(title());
 
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect(0, 0, 1024, 768);
-    switch (request_.position) {
-    case PreviewRequest::Position::Designed:
-        if (!request_.rect.isEmpty()) setGeometry(request_.rect);
-        break;
-    case PreviewRequest::Position::ScreenCenter:
-        if (!request_.rect.isEmpty()) resize(request_.rect.size());
-        move(screen.center() - rect().center());
-        break;
-    case PreviewRequest::Position::Default:
-        resize(std::min(screen.width(), 1200), std::min(screen.height(), 800));
-        break;
-    }
-    if (request_.state == PreviewRequest::State::Maximized)
-        setWindowState(Qt::WindowMaximized);
-    else if (request_.state == PreviewRequest::State::Minimized)
-        setWindowState(Qt::WindowMinimized);
+    placeWindow(*this, request_.rect, request_.position, request_.state, QSize(1200, 800));
 }
 
 void TFormSestE::buildActions() {

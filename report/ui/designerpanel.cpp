@@ -2,6 +2,7 @@
 
 #include "barcode.h"
 #include "designer.h"
+#include "dialogparts.h"
 #include "konfprvku.h"
 #include "platform.h"
 
@@ -33,6 +34,15 @@ bool isLineKind(int k) {
 bool isShapeKind(int k) {
     return k == KindRectangle || k == KindRoundRect || k == KindEllipse;
 }
+bool isPictureKind(int k) {
+    return k == KindPicture;
+}
+bool isBarcodeKind(int k) {
+    return k == KindBarcode;
+}
+bool isPaintBoxKind(int k) {
+    return k == KindPaintBox;
+}
 
 // A checkable button of the panel with its caption.
 QToolButton* toggle(const QString& text, const QString& tip, QWidget* parent) {
@@ -41,12 +51,6 @@ QToolButton* toggle(const QString& text, const QString& tip, QWidget* parent) {
     b->setToolTip(tip);
     b->setCheckable(true);
     return b;
-}
-
-QSpinBox* spin(int low, int high, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(low, high);
-    return s;
 }
 
 } // namespace
@@ -104,17 +108,8 @@ QWidget* DesignerPanel::textPage() {
         SBCarT[i] = toggle(QString::fromUtf16(marks[i]), QString::fromUtf16(tips[i]), w);
         SBCarT[i]->setObjectName(QStringLiteral("SBCarT%1").arg(i + 1));
         sides->addWidget(SBCarT[i]);
-        const int bit = 1 << i;
-        connect(SBCarT[i], &QToolButton::toggled, this, [this, bit](bool on) {
-            change(
-                ChangeElement,
-                [bit, on](TSiReportElement& e) {
-                    const int f = on ? (e.flags | bit) : (e.flags & ~bit);
-                    if (f == e.flags) return false;
-                    e.flags = f;
-                    return true;
-                },
-                isTextKind);
+        connect(SBCarT[i], &QToolButton::toggled, this, [this, i](bool on) {
+            setBits(ChangeElement, &TSiReportElement::flags, 1 << i, on, isTextKind);
         });
     }
     f->addRow(QStringLiteral("Rámeček:"), sides);
@@ -132,41 +127,18 @@ QWidget* DesignerPanel::textPage() {
     f->addRow(CheckPromenna);
     connect(ButtonPismo, &QPushButton::clicked, this, &DesignerPanel::fontClick);
     connect(ComboAlign, &QComboBox::activated, this, [this](int a) {
-        change(
-            ChangeAlignment,
-            [a](TSiReportElement& e) {
-                if (e.alignment == a) return false;
-                e.alignment = a;
-                return true;
-            },
-            isTextKind);
+        setInt(ChangeAlignment, &TSiReportElement::alignment, a, isTextKind);
     });
     connect(EditText, &QLineEdit::editingFinished, this, [this] {
-        const QString t = EditText->text();
-        change(
-            ChangeText,
-            [t](TSiReportElement& e) {
-                if (e.text == t) return false;
-                e.text = t;
-                return true;
-            },
-            [](int k) { return k == KindLabel || k == KindVariable; });
+        setText(ChangeText, EditText->text(),
+                [](int k) { return k == KindLabel || k == KindVariable; });
     });
-    auto flagBox = [this](QCheckBox* c, int flag) {
-        connect(c, &QCheckBox::toggled, this, [this, flag](bool on) {
-            change(
-                ChangeElement,
-                [flag, on](TSiReportElement& e) {
-                    const int f = on ? (e.textFlags | flag) : (e.textFlags & ~flag);
-                    if (f == e.textFlags) return false;
-                    e.textFlags = f;
-                    return true;
-                },
-                isTextKind);
-        });
-    };
-    flagBox(CheckBlok, TextJustify);
-    flagBox(CheckPromenna, TextVariableHeight);
+    connect(CheckBlok, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::textFlags, TextJustify, on, isTextKind);
+    });
+    connect(CheckPromenna, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::textFlags, TextVariableHeight, on, isTextKind);
+    });
     return w;
 }
 
@@ -186,24 +158,15 @@ QWidget* DesignerPanel::linePage() {
         LineButtons[i] = toggle(QString::fromUtf16(marks[i]), QString::fromUtf16(tips[i]), w);
         LineButtons[i]->setObjectName(QStringLiteral("SBCara%1").arg(i + 1));
         grid->addWidget(LineButtons[i], 0, i);
-        const int bit = 1 << i;
-        connect(LineButtons[i], &QToolButton::toggled, this, [this, bit](bool on) {
-            change(
-                ChangeElement,
-                [bit, on](TSiReportElement& e) {
-                    const int f = on ? (e.flags | bit) : (e.flags & ~bit);
-                    if (f == e.flags) return false;
-                    e.flags = f;
-                    return true;
-                },
-                isLineKind);
+        connect(LineButtons[i], &QToolButton::toggled, this, [this, i](bool on) {
+            setBits(ChangeElement, &TSiReportElement::flags, 1 << i, on, isLineKind);
         });
     }
     f->addRow(grid);
     ComboLineColor = new QComboBox(w);
     ComboLineColor->setObjectName(QStringLiteral("ComboLineColor"));
     fillPaletteCombo(ComboLineColor);
-    EditLineWidth = spin(0, 99, w);
+    EditLineWidth = spinBox(0, 99, w);
     EditLineWidth->setObjectName(QStringLiteral("EditLineWidth"));
     ComboLineStyle = new QComboBox(w);
     ComboLineStyle->setObjectName(QStringLiteral("ComboLineStyle"));
@@ -213,37 +176,14 @@ QWidget* DesignerPanel::linePage() {
     f->addRow(QStringLiteral("Šířka:"), EditLineWidth);
     f->addRow(QStringLiteral("Styl:"), ComboLineStyle);
     connect(ComboLineColor, &QComboBox::activated, this, [this] {
-        const int c = ComboLineColor->currentData().toInt();
-        change(
-            ChangeElement,
-            [c](TSiReportElement& e) {
-                if (e.penColor == c) return false;
-                e.penColor = c;
-                return true;
-            },
-            isLineKind);
+        setInt(ChangeElement, &TSiReportElement::penColor, ComboLineColor->currentData().toInt(),
+               isLineKind);
     });
-    connect(EditLineWidth, &QSpinBox::valueChanged, this, [this](int v) {
-        change(
-            ChangeElement,
-            [v](TSiReportElement& e) {
-                if (e.penWidth == v) return false;
-                e.penWidth = v;
-                return true;
-            },
-            isLineKind);
-    });
+    connect(EditLineWidth, &QSpinBox::valueChanged, this,
+            [this](int v) { setInt(ChangeElement, &TSiReportElement::penWidth, v, isLineKind); });
     // A style the template gave beyond the four names shows as no choice and stays.
-    connect(ComboLineStyle, &QComboBox::activated, this, [this](int v) {
-        change(
-            ChangeElement,
-            [v](TSiReportElement& e) {
-                if (e.penStyle == v) return false;
-                e.penStyle = v;
-                return true;
-            },
-            isLineKind);
-    });
+    connect(ComboLineStyle, &QComboBox::activated, this,
+            [this](int v) { setInt(ChangeElement, &TSiReportElement::penStyle, v, isLineKind); });
     return w;
 }
 
@@ -262,32 +202,24 @@ QWidget* DesignerPanel::shapePage() {
     ComboPenColor = new QComboBox(w);
     ComboPenColor->setObjectName(QStringLiteral("ComboPenColor"));
     fillPaletteCombo(ComboPenColor);
-    EditPenWidth = spin(0, 99, w);
+    EditPenWidth = spinBox(0, 99, w);
     EditPenWidth->setObjectName(QStringLiteral("EditPenWidth"));
     f->addRow(QStringLiteral("Výplň:"), ComboFillColor);
     f->addRow(QStringLiteral("Styl výplně:"), ComboFillStyle);
     f->addRow(QStringLiteral("Barva pera:"), ComboPenColor);
     f->addRow(QStringLiteral("Šířka pera:"), EditPenWidth);
-    auto intChange = [this](int TSiReportElement::*member, int v) {
-        change(
-            ChangeElement,
-            [member, v](TSiReportElement& e) {
-                if (e.*member == v) return false;
-                e.*member = v;
-                return true;
-            },
-            isShapeKind);
-    };
-    connect(ComboFillColor, &QComboBox::activated, this, [this, intChange] {
-        intChange(&TSiReportElement::fillColor, ComboFillColor->currentData().toInt());
+    connect(ComboFillColor, &QComboBox::activated, this, [this] {
+        setInt(ChangeElement, &TSiReportElement::fillColor, ComboFillColor->currentData().toInt(),
+               isShapeKind);
     });
     connect(ComboFillStyle, &QComboBox::activated, this,
-            [intChange](int v) { intChange(&TSiReportElement::fillStyle, v); });
-    connect(ComboPenColor, &QComboBox::activated, this, [this, intChange] {
-        intChange(&TSiReportElement::penColor, ComboPenColor->currentData().toInt());
+            [this](int v) { setInt(ChangeElement, &TSiReportElement::fillStyle, v, isShapeKind); });
+    connect(ComboPenColor, &QComboBox::activated, this, [this] {
+        setInt(ChangeElement, &TSiReportElement::penColor, ComboPenColor->currentData().toInt(),
+               isShapeKind);
     });
     connect(EditPenWidth, &QSpinBox::valueChanged, this,
-            [intChange](int v) { intChange(&TSiReportElement::penWidth, v); });
+            [this](int v) { setInt(ChangeElement, &TSiReportElement::penWidth, v, isShapeKind); });
     return w;
 }
 
@@ -302,33 +234,15 @@ QWidget* DesignerPanel::picturePage() {
     f->addRow(QStringLiteral("Soubor:"), ComboPicture);
     f->addRow(CheckStretch);
     f->addRow(CheckAspect);
-    auto isPicture = [](int k) { return k == KindPicture; };
-    connect(ComboPicture->lineEdit(), &QLineEdit::editingFinished, this, [this, isPicture] {
-        const QString t = ComboPicture->currentText();
-        change(
-            ChangeElement,
-            [t](TSiReportElement& e) {
-                if (e.text == t) return false;
-                e.text = t;
-                return true;
-            },
-            isPicture);
+    auto takeFile = [this] { setText(ChangeElement, ComboPicture->currentText(), isPictureKind); };
+    connect(ComboPicture->lineEdit(), &QLineEdit::editingFinished, this, takeFile);
+    connect(ComboPicture, &QComboBox::activated, this, takeFile);
+    connect(CheckStretch, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::flags, OptionStretch, on, isPictureKind);
     });
-    connect(ComboPicture, &QComboBox::activated, this,
-            [this] { ComboPicture->lineEdit()->editingFinished(); });
-    for (auto [box, flag] :
-         {std::pair{CheckStretch, int(OptionStretch)}, std::pair{CheckAspect, int(OptionAspect)}})
-        connect(box, &QCheckBox::toggled, this, [this, flag = flag, isPicture](bool on) {
-            change(
-                ChangeElement,
-                [flag, on](TSiReportElement& e) {
-                    const int f = on ? (e.flags | flag) : (e.flags & ~flag);
-                    if (f == e.flags) return false;
-                    e.flags = f;
-                    return true;
-                },
-                isPicture);
-        });
+    connect(CheckAspect, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::flags, OptionAspect, on, isPictureKind);
+    });
     return w;
 }
 
@@ -352,71 +266,39 @@ QWidget* DesignerPanel::barcodePage() {
     f->addRow(QStringLiteral("Šířka čar:"), ComboBarWidth);
     f->addRow(CheckBarText);
     f->addRow(QStringLiteral("Obsah:"), EditContent);
-    auto isBarcode = [](int k) { return k == KindBarcode; };
-    auto set = [this, isBarcode](int TSiReportElement::*member, int v) {
-        change(
-            ChangeElement,
-            [member, v](TSiReportElement& e) {
-                if (e.*member == v) return false;
-                e.*member = v;
-                return true;
-            },
-            isBarcode);
-    };
-    connect(ComboSymbology, &QComboBox::activated, this,
-            [set](int v) { set(&TSiReportElement::penStyle, v); });
-    connect(ComboBarWidth, &QComboBox::activated, this, [this, set] {
-        set(&TSiReportElement::penWidth, ComboBarWidth->currentData().toInt());
+    connect(ComboSymbology, &QComboBox::activated, this, [this](int v) {
+        setInt(ChangeElement, &TSiReportElement::penStyle, v, isBarcodeKind);
     });
-    for (auto [box, flag] :
-         {std::pair{CheckDigit, int(OptionStretch)}, std::pair{CheckBarText, int(OptionAspect)}})
-        connect(box, &QCheckBox::toggled, this, [this, flag = flag, isBarcode](bool on) {
-            change(
-                ChangeElement,
-                [flag, on](TSiReportElement& e) {
-                    const int f = on ? (e.flags | flag) : (e.flags & ~flag);
-                    if (f == e.flags) return false;
-                    e.flags = f;
-                    return true;
-                },
-                isBarcode);
-        });
-    connect(EditContent, &QLineEdit::editingFinished, this, [this, isBarcode] {
-        const QString t = EditContent->text();
-        change(
-            ChangeElement,
-            [t](TSiReportElement& e) {
-                if (e.text == t) return false;
-                e.text = t;
-                return true;
-            },
-            isBarcode);
+    connect(ComboBarWidth, &QComboBox::activated, this, [this] {
+        setInt(ChangeElement, &TSiReportElement::penWidth, ComboBarWidth->currentData().toInt(),
+               isBarcodeKind);
     });
+    connect(CheckDigit, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::flags, OptionStretch, on, isBarcodeKind);
+    });
+    connect(CheckBarText, &QCheckBox::toggled, this, [this](bool on) {
+        setBits(ChangeElement, &TSiReportElement::flags, OptionAspect, on, isBarcodeKind);
+    });
+    connect(EditContent, &QLineEdit::editingFinished, this,
+            [this] { setText(ChangeElement, EditContent->text(), isBarcodeKind); });
     return w;
 }
 
 QWidget* DesignerPanel::paintBoxPage() {
     auto* w = new QWidget;
     auto* f = new QFormLayout(w);
-    EditIndex = spin(0, 9999, w);
+    EditIndex = spinBox(0, 9999, w);
     EditIndex->setObjectName(QStringLiteral("EditIndex"));
-    EditZoom = spin(1, 6, w);
+    EditZoom = spinBox(1, 6, w);
     EditZoom->setObjectName(QStringLiteral("EditZoom"));
     f->addRow(QStringLiteral("Index:"), EditIndex);
     f->addRow(QStringLiteral("Zoom:"), EditZoom);
-    auto isBox = [](int k) { return k == KindPaintBox; };
-    for (auto [box, member] : {std::pair{EditIndex, &TSiReportElement::reference},
-                               std::pair{EditZoom, &TSiReportElement::fillStyle}})
-        connect(box, &QSpinBox::valueChanged, this, [this, member = member, isBox](int v) {
-            change(
-                ChangeElement,
-                [member, v](TSiReportElement& e) {
-                    if (e.*member == v) return false;
-                    e.*member = v;
-                    return true;
-                },
-                isBox);
-        });
+    connect(EditIndex, &QSpinBox::valueChanged, this, [this](int v) {
+        setInt(ChangeElement, &TSiReportElement::reference, v, isPaintBoxKind);
+    });
+    connect(EditZoom, &QSpinBox::valueChanged, this, [this](int v) {
+        setInt(ChangeElement, &TSiReportElement::fillStyle, v, isPaintBoxKind);
+    });
     return w;
 }
 
@@ -543,7 +425,7 @@ void DesignerPanel::applyGeometry(int which) {
 }
 
 void DesignerPanel::change(int code, const std::function<bool(TSiReportElement&)>& apply,
-                           const std::function<bool(int)>& matches) {
+                           const KindTest& matches) {
     if (loading_) return;
     TPapir& papir = window_.papir();
     bool changed = false;
@@ -553,6 +435,42 @@ void DesignerPanel::change(int code, const std::function<bool(TSiReportElement&)
         changed |= apply(p->e);
     }
     if (changed) window_.changed(code);
+}
+
+void DesignerPanel::setInt(int code, int TSiReportElement::*member, int value,
+                           const KindTest& matches) {
+    change(
+        code,
+        [member, value](TSiReportElement& e) {
+            if (e.*member == value) return false;
+            e.*member = value;
+            return true;
+        },
+        matches);
+}
+
+void DesignerPanel::setBits(int code, int TSiReportElement::*member, int bits, bool on,
+                            const KindTest& matches) {
+    change(
+        code,
+        [member, bits, on](TSiReportElement& e) {
+            const int v = on ? (e.*member | bits) : (e.*member & ~bits);
+            if (v == e.*member) return false;
+            e.*member = v;
+            return true;
+        },
+        matches);
+}
+
+void DesignerPanel::setText(int code, const QString& text, const KindTest& matches) {
+    change(
+        code,
+        [&text](TSiReportElement& e) {
+            if (e.text == text) return false;
+            e.text = text;
+            return true;
+        },
+        matches);
 }
 
 void DesignerPanel::fontClick() {

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -87,10 +89,15 @@ private:
     QWidget* picturePage();
     QWidget* barcodePage();
     QWidget* paintBoxPage();
+    using KindTest = std::function<bool(int kind)>;
     // Applies a change to the current element, or to every selected one whose kind matches,
-    // and records the change's code.
+    // and records the change's code when anything changed.
     void change(int code, const std::function<bool(TSiReportElement&)>& apply,
-                const std::function<bool(int kind)>& matches);
+                const KindTest& matches);
+    void setInt(int code, int TSiReportElement::*member, int value, const KindTest& matches);
+    void setBits(int code, int TSiReportElement::*member, int bits, bool on,
+                 const KindTest& matches);
+    void setText(int code, const QString& text, const KindTest& matches);
     void fontClick();
 
     TFormSestE& window_;

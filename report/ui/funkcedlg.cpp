@@ -1,5 +1,6 @@
 #include "funkcedlg.h"
 
+#include "dialogparts.h"
 #include "platform.h"
 
 #include <QCheckBox>
@@ -21,15 +22,6 @@ namespace brix::report {
 using namespace design;
 
 namespace {
-
-QDialogButtonBox* okCancel(QDialog* d) {
-    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    b->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
-    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    return b;
-}
 
 // The built-in functions of a list with empty argument places: "LEFT(,)".
 QStringList templates(std::initializer_list<const char*> names) {
@@ -154,7 +146,7 @@ TSest_FnEditVyraz::TSest_FnEditVyraz(DesignSession& session, const QString& expr
     connect(ButtonKontrola, &QPushButton::clicked, this, &TSest_FnEditVyraz::KontrolaClick);
     bottom->addWidget(ButtonKontrola);
     bottom->addStretch();
-    bottom->addWidget(okCancel(this));
+    bottom->addWidget(okCancelButtons(this));
     l->addLayout(bottom);
     connect(EditVyraz, &QLineEdit::cursorPositionChanged, this, &TSest_FnEditVyraz::showPosition);
     EditVyraz->setCursorPosition(EditVyraz->text().size());
@@ -278,7 +270,7 @@ TFunkceDlg::TFunkceDlg(DesignSession& session, const TRadekFunkce& function, QWi
     of->addRow(QStringLiteral("Počet desetinných míst:"), EditDesetin);
     l->addLayout(form);
     l->addWidget(out);
-    l->addWidget(okCancel(this));
+    l->addWidget(okCancelButtons(this));
     connect(ButtonVyraz, &QPushButton::clicked, this, &TFunkceDlg::VyrazClick);
     connect(ComboTyp, &QComboBox::currentIndexChanged, this, &TFunkceDlg::typeChanged);
     typeChanged();

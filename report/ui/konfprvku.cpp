@@ -1,6 +1,7 @@
 #include "konfprvku.h"
 
 #include "barcode.h"
+#include "dialogparts.h"
 #include "fonts.h"
 #include "platform.h"
 
@@ -35,21 +36,7 @@ constexpr Charset kCharsets[] = {
     {238, u"středoevropský"}, {204, u"cyrilice"}, {2, u"symboly"},   {1, u"default"},
 };
 
-QSpinBox* spin(int low, int high, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(low, high);
-    return s;
-}
-
 // The buttons "OK" and "Storno" of a dialog.
-QDialogButtonBox* okCancel(QDialog* d) {
-    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    b->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
-    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    return b;
-}
 
 void setFlag(int& bits, int flag, bool on) {
     bits = on ? (bits | flag) : (bits & ~flag);
@@ -100,7 +87,7 @@ FontPage::FontPage(bool alphabetical, QWidget* parent) : QWidget(parent) {
     ComboFont->setObjectName(QStringLiteral("ComboFont"));
     ComboFont->setEditable(true);
     ComboFont->addItems(designerFonts(alphabetical));
-    EditSize = spin(1, 999, this);
+    EditSize = spinBox(1, 999, this);
     EditSize->setObjectName(QStringLiteral("EditSize"));
     ComboColor = new QComboBox(this);
     ComboColor->setObjectName(QStringLiteral("ComboColor"));
@@ -179,7 +166,7 @@ TDlgPismo::TDlgPismo(const FontChoice& font, bool alphabetical, QWidget* parent)
     Page = new FontPage(alphabetical, this);
     Page->setChoice(font);
     l->addWidget(Page);
-    l->addWidget(okCancel(this));
+    l->addWidget(okCancelButtons(this));
 }
 
 // ---- the properties of a text element -------------------------------------------------------
@@ -198,14 +185,14 @@ TDlgKonfPrvku::TDlgKonfPrvku(DesignSession& session, const TSiReportElement& ele
     auto* basic = new QWidget;
     auto* grid = new QVBoxLayout(basic);
     auto* place = new QFormLayout;
-    EditLevy = spin(-9999, 99999, basic);
-    EditHorni = spin(-9999, 99999, basic);
-    EditSirka = spin(kMinSize, 99999, basic);
-    EditVyska = spin(kMinSize, 99999, basic);
+    EditLevy = spinBox(-9999, 99999, basic);
+    EditHorni = spinBox(-9999, 99999, basic);
+    EditSirka = spinBox(kMinSize, 99999, basic);
+    EditVyska = spinBox(kMinSize, 99999, basic);
     ComboZarovnani = new QComboBox(basic);
     ComboZarovnani->addItems(alignmentNames());
-    EditRoztec = spin(-999, 999, basic);
-    EditSklon = spin(-360, 360, basic);
+    EditRoztec = spinBox(-999, 999, basic);
+    EditSklon = spinBox(-360, 360, basic);
     place->addRow(QStringLiteral("Levý:"), EditLevy);
     place->addRow(QStringLiteral("Horní:"), EditHorni);
     place->addRow(QStringLiteral("Šířka:"), EditSirka);
@@ -254,7 +241,7 @@ TDlgKonfPrvku::TDlgKonfPrvku(DesignSession& session, const TSiReportElement& ele
 
     Font = new FontPage(session.settings.pismaAbec);
     Pages->addTab(Font, QStringLiteral("Písmo prvku"));
-    l->addWidget(okCancel(this));
+    l->addWidget(okCancelButtons(this));
 
     const TSiReportElement& e = element_;
     EditLevy->setValue(e.left);
@@ -395,7 +382,7 @@ TDlgCarovyKod::TDlgCarovyKod(const TSiReportElement& element, QWidget* parent)
         ComboZvetseni->addItem(QString::fromLatin1(z.text), z.value);
     CheckSoucet = new QCheckBox(QStringLiteral("Vytvářet kontrolní součet"), this);
     CheckText = new QCheckBox(QStringLiteral("Tisknout text"), this);
-    EditUhel = spin(-360, 360, this);
+    EditUhel = spinBox(-360, 360, this);
     EditVyraz = new QLineEdit(this);
     EditVyraz->setObjectName(QStringLiteral("EditVyraz"));
     form->addRow(QStringLiteral("Typ kódu:"), ComboTyp);
@@ -405,7 +392,7 @@ TDlgCarovyKod::TDlgCarovyKod(const TSiReportElement& element, QWidget* parent)
     form->addRow(QStringLiteral("Úhel:"), EditUhel);
     form->addRow(QStringLiteral("Funkční výraz:"), EditVyraz);
     l->addLayout(form);
-    l->addWidget(okCancel(this));
+    l->addWidget(okCancelButtons(this));
     ComboTyp->setCurrentIndex(shownSymbology(element.penStyle));
     ComboZvetseni->setCurrentText(zvetseniText(element.penWidth));
     CheckSoucet->setChecked(element.flags & OptionStretch);

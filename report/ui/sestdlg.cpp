@@ -1,5 +1,6 @@
 #include "sestdlg.h"
 
+#include "dialogparts.h"
 #include "formatpapiru.h"
 #include "funkcedlg.h"
 #include "platform.h"
@@ -33,12 +34,6 @@ namespace brix::report {
 using namespace design;
 
 namespace {
-
-QSpinBox* spin(int low, int high, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(low, high);
-    return s;
-}
 
 QString sizeText(int w, int h) {
     return QStringLiteral("%1 x %2").arg(w).arg(h);
@@ -190,13 +185,13 @@ QWidget* TSestDlg::buildPapir() {
     left->addWidget(orient);
     auto* margins = new QGroupBox(QStringLiteral("Okraje papíru:"), w);
     auto* ml = new QFormLayout(margins);
-    EditLevy = spin(0, 410, margins);
+    EditLevy = spinBox(0, 410, margins);
     EditLevy->setObjectName(QStringLiteral("EditLevy"));
-    EditPravy = spin(0, 410, margins);
+    EditPravy = spinBox(0, 410, margins);
     EditPravy->setObjectName(QStringLiteral("EditPravy"));
-    EditHorni = spin(0, 500, margins);
+    EditHorni = spinBox(0, 500, margins);
     EditHorni->setObjectName(QStringLiteral("EditHorni"));
-    EditDolni = spin(0, 500, margins);
+    EditDolni = spinBox(0, 500, margins);
     EditDolni->setObjectName(QStringLiteral("EditDolni"));
     ml->addRow(QStringLiteral("Levý:"), EditLevy);
     ml->addRow(QStringLiteral("Pravý:"), EditPravy);
@@ -205,9 +200,9 @@ QWidget* TSestDlg::buildPapir() {
     left->addWidget(margins);
     auto* split = new QGroupBox(QStringLiteral("Dělení papíru:"), w);
     auto* sl = new QFormLayout(split);
-    EditSloupcu = spin(1, 99, split);
+    EditSloupcu = spinBox(1, 99, split);
     EditSloupcu->setObjectName(QStringLiteral("EditSloupcu"));
-    EditMezera = spin(0, 999, split);
+    EditMezera = spinBox(0, 999, split);
     EditMezera->setObjectName(QStringLiteral("EditMezera"));
     sl->addRow(QStringLiteral("Počet sloupců tisku:"), EditSloupcu);
     sl->addRow(QStringLiteral("Mezera mezi sloupci:"), EditMezera);
@@ -268,10 +263,10 @@ QWidget* TSestDlg::buildRastr() {
     ComboObrazek->setObjectName(QStringLiteral("ComboObrazek"));
     ComboObrazek->setEditable(true);
     ComboObrazek->addItems(pictureList(component_.templateDirectory()));
-    EditPozadiLevy = spin(0, 9999, bg);
-    EditPozadiHorni = spin(0, 9999, bg);
-    EditPozadiSirka = spin(0, 9999, bg);
-    EditPozadiVyska = spin(0, 9999, bg);
+    EditPozadiLevy = spinBox(0, 9999, bg);
+    EditPozadiHorni = spinBox(0, 9999, bg);
+    EditPozadiSirka = spinBox(0, 9999, bg);
+    EditPozadiVyska = spinBox(0, 9999, bg);
     CheckCelyPapir = new QCheckBox(QStringLiteral("Celý papír"), bg);
     bl->addRow(CheckVychozi);
     bl->addRow(CheckTisknoutPozadi);

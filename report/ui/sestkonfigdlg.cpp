@@ -1,5 +1,6 @@
 #include "sestkonfigdlg.h"
 
+#include "dialogparts.h"
 #include "fonts.h"
 #include "konfprvku.h"
 #include "platform.h"
@@ -21,12 +22,6 @@ namespace brix::report {
 using namespace design;
 
 namespace {
-
-QSpinBox* spin(int low, int high, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(low, high);
-    return s;
-}
 
 QComboBox* alignments(QWidget* parent) {
     auto* c = new QComboBox(parent);
@@ -81,8 +76,8 @@ TSestKonfigDlg::TSestKonfigDlg(const EditorSettings& settings, const QString& in
 
     auto* env = new QWidget;
     auto* ef = new QFormLayout(env);
-    EditRastrX = spin(1, 999, env);
-    EditRastrY = spin(1, 999, env);
+    EditRastrX = spinBox(1, 999, env);
+    EditRastrY = spinBox(1, 999, env);
     ef->addRow(QStringLiteral("Rastr X:"), EditRastrX);
     ef->addRow(QStringLiteral("Rastr Y:"), EditRastrY);
     auto check = [env, ef](const QString& text) {
@@ -95,7 +90,7 @@ TSestKonfigDlg::TSestKonfigDlg(const EditorSettings& settings, const QString& in
     CheckMazaniJedne = check(QStringLiteral("Potvrdit mazání jednoho prvku"));
     CheckMazaniVice = check(QStringLiteral("Potvrdit mazání více prvků"));
     CheckPosunMimo = check(QStringLiteral("Povolit přesun prvku mimo oddíl"));
-    EditPocetUndo = spin(1, 999, env);
+    EditPocetUndo = spinBox(1, 999, env);
     ef->addRow(QStringLiteral("Maximální počet kroků sledování změn:"), EditPocetUndo);
     CheckUndoSave = check(QStringLiteral("Sledovat změny i po uložení na disk"));
     CheckShowTree = check(QStringLiteral("Zobrazit strom prvků předlohy"));
@@ -108,8 +103,8 @@ TSestKonfigDlg::TSestKonfigDlg(const EditorSettings& settings, const QString& in
     auto* dl = new QVBoxLayout(defaults);
     auto* box = new QGroupBox(QStringLiteral("Počáteční vlastnosti vkládaných položek:"), defaults);
     auto* bf = new QFormLayout(box);
-    EditSirka = spin(kMinSize, 9999, box);
-    EditVyska = spin(kMinSize, 9999, box);
+    EditSirka = spinBox(kMinSize, 9999, box);
+    EditVyska = spinBox(kMinSize, 9999, box);
     ComboZarovnani = alignments(box);
     ComboZarovnaniCi = alignments(box);
     bf->addRow(QStringLiteral("Šířka položky:"), EditSirka);

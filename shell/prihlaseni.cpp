@@ -1,5 +1,6 @@
 #include "prihlaseni.h"
 
+#include "chybna_prihlaseni.h"
 #include "czech.h"
 #include "database.h"
 #include "datacis.h"
@@ -188,6 +189,14 @@ bool UlozZamestnance(TDataCis& dm, const QString& noveHeslo, const QString& puvo
         return false;
     }
     if (!noveHeslo.isEmpty()) {
+        // A refusal tells that the password is somebody's: such attempts wait as wrong logins
+        // do, and are counted with them.
+        ChybnaPrihlaseni chyby(db.root());
+        if (const int s = chyby.cekani()) {
+            showMessage(MessageKind::Error, QStringLiteral("Chyba"),
+                        TextCekani(s) + QStringLiteral(" Zaměstnanec nebude uložen."));
+            return false;
+        }
         Table ostatni(db, QString::fromUtf16(kTabulkaZamest));
         ostatni.open();
         const bool vlozeni = zamest.state() == TableState::Insert;
@@ -196,6 +205,7 @@ bool UlozZamestnance(TDataCis& dm, const QString& noveHeslo, const QString& puvo
             if (hesloZaznamu(ostatni, noveHeslo)) {
                 // Passwords identify the employee, so they must differ; whose it is stays
                 // unsaid.
+                chyby.odmitnutaZmenaHesla(zamest.field(kPrijmeni).asString());
                 showMessage(MessageKind::Error, QStringLiteral("Chyba"),
                             QStringLiteral("Toto heslo nelze použít, zadejte jiné heslo. "
                                            "Zaměstnanec nebude uložen."));

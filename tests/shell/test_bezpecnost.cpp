@@ -69,7 +69,7 @@ protected:
         return text;
     }
     // An attempt at the login dialog; the error's text, empty when it logged in.
-    QString prihlas(const QString& heslo) {
+    QString pokus(const QString& heslo) {
         TPasswordDlg dlg(*dm);
         dlg.Password->setText(heslo);
         const int pred = int(ui.shownMessages().size());
@@ -142,21 +142,21 @@ TEST_F(BezpecnostTest, WrongLoginsWaitLongerAndLongerAndAreLogged) {
 
     ui.setOkBoxesAnswered(true);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(prihlas("spatne"), "Zadané heslo neexistuje");
+        EXPECT_EQ(pokus("spatne"), "Zadané heslo neexistuje");
     // Within the second: even the right password is not looked at.
     ted = ted.addMSecs(400);
-    EXPECT_EQ(prihlas("prodej"), TextCekani(1));
+    EXPECT_EQ(pokus("prodej"), TextCekani(1));
     EXPECT_TRUE(PrihlasenyUzivatel().isEmpty());
     ted = ted.addMSecs(700);
-    EXPECT_EQ(prihlas("spatne"), "Zadané heslo neexistuje"); // the fourth
+    EXPECT_EQ(pokus("spatne"), "Zadané heslo neexistuje"); // the fourth
     // A restart: the count is the data root's.
     ChybnaPrihlaseni stav(dir.path());
     EXPECT_EQ(stav.pocet(), 4);
     EXPECT_EQ(stav.cekani(), 2);
     ted = ted.addSecs(1);
-    EXPECT_EQ(prihlas("spatne"), TextCekani(1));
+    EXPECT_EQ(pokus("spatne"), TextCekani(1));
     ted = ted.addSecs(1);
-    EXPECT_EQ(prihlas("prodej"), QString());
+    EXPECT_EQ(pokus("prodej"), QString());
     EXPECT_EQ(PrihlasenyUzivatel(), "NOVÁKOVÁ");
     EXPECT_EQ(stav.pocet(), 0);
     EXPECT_EQ(stav.cekani(), 0);

@@ -246,13 +246,7 @@ protected:
     // The program started on the demo data root, logged in as the administrator (the test's own
     // data module closed first).
     bool spust(Aplikace& app) {
-        ui.answerModal(
-            [](QDialog& d) {
-                auto& dlg = static_cast<TPasswordDlg&>(d);
-                dlg.Password->setText(QString::fromUtf16(kDemoHeslo));
-                dlg.OKBtnClick();
-            },
-            QStringLiteral("PasswordDlg"));
+        prihlas(QString::fromUtf16(kDemoHeslo));
         dm.reset();
         db.reset();
         return app.spust();

@@ -39,8 +39,10 @@ void BoxWatch::runLeft(const Odchod& o) {
     QWidget* now = QApplication::focusWidget();
     if (w && now && (now == w || w->isAncestorOf(now))) return;
     leftFor_ = o.kam.data();
+    leftBy_ = o.jak;
     run(leave_.value(o.box.data()));
     leftFor_ = nullptr;
+    leftBy_ = Qt::OtherFocusReason;
 }
 
 void BoxWatch::run(const std::function<void()>& rule) {
@@ -66,12 +68,14 @@ bool BoxWatch::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             // The focus is already where it went when the box hears it leave.
-            const Odchod o{QPointer<QObject>(box), QPointer<QWidget>(QApplication::focusWidget())};
+            const Odchod o{QPointer<QObject>(box), QPointer<QWidget>(QApplication::focusWidget()),
+                           reason};
             pending_.append(o);
             QTimer::singleShot(0, this, [this, o] {
                 // Run already (a save ran the waiting rules first), or its box is gone.
                 for (qsizetype i = 0; i < pending_.size(); ++i)
-                    if (pending_[i].box == o.box && pending_[i].kam == o.kam) {
+                    if (pending_[i].box == o.box && pending_[i].kam == o.kam &&
+                        pending_[i].jak == o.jak) {
                         pending_.removeAt(i);
                         runLeft(o);
                         return;

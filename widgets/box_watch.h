@@ -39,6 +39,9 @@ public:
     // While a leaving rule runs: the control that took the focus from its box (a button when
     // the box was left by clicking a command, not for the next box). Null otherwise.
     QWidget* leftFor() const { return leftFor_; }
+    // While a leaving rule runs: how its box was left (Tab, a mouse click, ...). A rule that moves
+    // the focus on does so after a Tab, not against a click that chose another box.
+    Qt::FocusReason leftBy() const { return leftBy_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,9 +58,11 @@ private:
     struct Odchod {
         QPointer<QObject> box;
         QPointer<QWidget> kam;
+        Qt::FocusReason jak = Qt::OtherFocusReason;
     };
     QList<Odchod> pending_;
     QWidget* leftFor_ = nullptr;
+    Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
     void runLeft(const Odchod& o);
 };
 

@@ -481,6 +481,8 @@ void RegisterForm::setChooserMode(bool on, const QString& searchText, const QStr
 void RegisterForm::openRegister() {
     closing_ = false;
     StatusBar1->setPanelText(config_.filterPanel, QString());
+    // A text a chooser was opened with is not searched again by the register opened later.
+    if (!chooser_) EditHledej->clear();
     if (!chooser_) {
         try {
             if (config_.order.isEmpty())

@@ -812,7 +812,9 @@ void TFormulVyrobky::ExitCisVyr() {
     edit(QStringLiteral("ObjCis"))->setText(QString::number(*n));
     cislo->setEnabled(false);
     seznam(QStringLiteral("Cis_Rada"))->setEnabled(false);
-    if (QComboBox* ko1 = seznam(QStringLiteral("Kod_Ozn1"))) ko1->setFocus();
+    // On to the code designation, unless a click chose another box.
+    if (watch_->leftBy() != Qt::MouseFocusReason)
+        if (QComboBox* ko1 = seznam(QStringLiteral("Kod_Ozn1"))) ko1->setFocus();
 }
 
 void TFormulVyrobky::ExitEAN() {

@@ -262,6 +262,34 @@ TEST_F(FormulVyrobkyTest, AMissingRequiredBoxIsNamedFocusedAndNothingElseChanges
     f.closeRegister();
 }
 
+// The new product's number left by Tab settles it and moves on to the code designation; left
+// by a click into another box it is settled too, and the focus stays where the click put it.
+TEST_F(FormulVyrobkyTest, TheNumberLeftByAClickLeavesTheFocusInTheBoxClicked) {
+    TFormulVyrobky f(*dm);
+    f.openRegister();
+    ukaz(f);
+    for (const bool klik : {false, true}) {
+        f.NovyClick();
+        pockej();
+        QLineEdit* cislo = f.edit("Cis_vyr")->lineEdit();
+        cislo->setFocus(Qt::TabFocusReason);
+        pockej();
+        QTest::keyClicks(cislo, klik ? "4041" : "4040");
+        if (klik)
+            QTest::mouseClick(f.edit("Nazev")->lineEdit(), Qt::LeftButton);
+        else
+            f.edit("ObjCis")->lineEdit()->setFocus(Qt::TabFocusReason);
+        pockej();
+        EXPECT_FALSE(f.edit("Cis_vyr")->isEnabled());
+        EXPECT_EQ(f.edit("ObjCis")->text(), klik ? "4041" : "4040");
+        QWidget* kam = klik ? static_cast<QWidget*>(f.edit("Nazev")->lineEdit())
+                            : static_cast<QWidget*>(f.seznam("Kod_Ozn1"));
+        EXPECT_TRUE(kam->hasFocus() || kam->isAncestorOf(QApplication::focusWidget())) << klik;
+        f.cancelEntry();
+    }
+    f.closeRegister();
+}
+
 // Leaving the bar code with a wrong check digit warns once, naming the right digit; the code is
 // kept as typed and saved so.
 TEST_F(FormulVyrobkyTest, AWrongEanCheckDigitIsWarnedOnceAndTheCodeKept) {

@@ -193,6 +193,15 @@ TEST_F(BezpecnostTest, RefusedPasswordChangesCountAndTheAdministratorSeesTheLog)
     EXPECT_EQ(log.count("Odmítnutá změna hesla (NOVÁKOVÁ)"), 3);
     z.close();
 
+    // A wrong present password of "Změnit heslo" waits and counts the same.
+    ui.answer(Button::Ok, TextCekani(1), caption::Chyba);
+    EXPECT_FALSE(ZmenVlastniHeslo(*dm, "prodej", "nove-heslo", "nove-heslo"));
+    ted = ted.addSecs(1);
+    ui.answer(Button::Ok, "Současné heslo není správné", caption::Chyba);
+    EXPECT_FALSE(ZmenVlastniHeslo(*dm, "hadam", "nove-heslo", "nove-heslo"));
+    EXPECT_EQ(ChybnaPrihlaseni(dir.path()).pocet(), 4);
+    ui.verifyAllUsed();
+
     TFormulZamestGrid urednice(*dm, false);
     EXPECT_FALSE(urednice.MenuChybnaPrihlaseni->isEnabled());
     urednice.ChybnaPrihlaseniClick(); // nothing shown

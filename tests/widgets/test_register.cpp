@@ -471,6 +471,11 @@ TEST_F(RegisterTest, ChooserReturnsARecordLeavingOrderAndFilterAlone) {
     EXPECT_EQ(table->filter(), "Splatnost >= 21");
     EXPECT_EQ(table->indexName(), "Popis");
     EXPECT_EQ(current(), "Čokoláda mléčná");
+    // Opened afterwards as the register, it does not show the chooser's search text.
+    reg->setChooserMode(false);
+    reg->openRegister();
+    EXPECT_TRUE(reg->EditHledej->text().isEmpty());
+    reg->closeRegister();
 
     // Escape closes with a beep and Cancel.
     auto again = makeRegister(skontoConfig());

@@ -97,14 +97,14 @@ Zauctovani::Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina)
 
 bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
     for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
-        if (!zapornaCena(d.p, r_.pohyby(&d.h, d.p, k_.nastaveni(), nullptr))) continue;
+        if (!zapornaCena(d.p, k_.pohybyPolozky(r_, &d.h, d.p, nullptr))) continue;
         // The item by its number and name (its product key when it has no name).
         QString nazev = textPole(d.p, QStringLiteral("Nazev"));
         if (nazev.isEmpty()) nazev = textPole(d.p, k_.nastaveni().klicVyrobku);
         v.vysledek = Vysledek::ZapornaCena;
-        v.zpravy.push_back(
-            {kChyba, TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
-                         QStringLiteral(" Doklad nebude uzavřen.")});
+        v.zpravy.push_back(Zprava{caption::Chyba,
+                                  TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
+                                      QStringLiteral(" Doklad nebude uzavřen.")});
         return false;
     }
     return true;

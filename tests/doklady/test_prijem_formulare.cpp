@@ -340,7 +340,7 @@ TEST_F(PrijemFormulareTest, ANegativePriceIsRefusedNamingTheItemAndAReturnIsAcce
         v.ButtonOkClick();
     });
     ui.verifyAllUsed();
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     p.setRange({cislo}, {cislo});
     ASSERT_EQ(p.recordCount(), 1);
     p.first();

@@ -112,7 +112,8 @@ namespace brix::test {
 namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
-// reserves and a reversed one waits. The whole root passes the check.
+// reserves and a reversed one waits; delivery notes leave with their invoices (one open note
+// reserves) and cash sales are closed into the balance. The whole root passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
@@ -131,7 +132,18 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    EXPECT_EQ(rezervuje, 5);
+    EXPECT_EQ(rezervuje, 7); // three items of the open receipt, two of the open note
+    const auto stavyDokladu = [&](const QString& tabulka) {
+        Table t(*db, tabulka);
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            out << t.field("STAV").asString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().hlavicka), (QStringList{"2", "2", "0"}));
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().sklad->navaznost->hlavicka).size(), 2);
+    EXPECT_EQ(stavyDokladu(doklad::pokladna().hlavicka), (QStringList{"2", "2"}));
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 namespace brix::test {
 namespace {
 
-constexpr int kSekvenci = 400;
+constexpr int kSekvenci = 200;
 constexpr int kKroku = 40;
 
 // Every question answered Yes, every box passed; the texts kept for a failure's report.

@@ -553,6 +553,16 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
     // otherwise count under a global lock. Refused (and harmless) once the library is running.
     static const int bezStatistiky = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(bezStatistiky);
+    // Without TZ the C library looks at the zone file on the disk at every local-time conversion
+    // (each date read from a record, each time stamp written); naming the same file once keeps
+    // the zone and spares the file system a call per date. Set once, before any other thread.
+    static const bool zona = [] {
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            return false;
+        qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(zona);
     QDir dir(root);
     if (!dir.exists()) {
         if (!options.create || !QDir().mkpath(root))

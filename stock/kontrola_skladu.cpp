@@ -261,6 +261,7 @@ private:
         std::map<qint64, QString> stavNavazneho;
         std::map<qint64, std::vector<KopiePolozky>> kopie;
         std::map<qint64, int> podrizeneNavazneho;
+        podrizeneDokladu_.clear(); // counted per family: numbers repeat across families
         if (r.navaznost) {
             prochazej(r.navaznost->hlavicka, [&](const Table& t) {
                 stavNavazneho[cisloPole(t, QStringLiteral("CIS_UCTU"))] = stavDokladu(t);

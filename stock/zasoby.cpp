@@ -78,6 +78,7 @@ void KontextPohybu::zrusUpravy() {
     for (auto& [adresa, t] : tabulky_)
         if (t->active()) t->cancel();
     if (vyrobky_ && vyrobky_->active()) vyrobky_->cancel();
+    podrizene_.clear();
 }
 
 bool KontextPohybu::najdiVyrobek(qint64 cisVyr) {
@@ -92,6 +93,16 @@ void KontextPohybu::prochazej(const QString& tabulka, qint64 cisUctu, qint64 por
                               const std::function<void(const RecordSource&)>& f) {
     if (tabulka.isEmpty() || !db_.findTable(tabulka)) return;
     Table& t = this->tabulka(tabulka);
+    PodrizeneDokladu& znama = podrizene_[tabulka.toLower()];
+    if (znama.cisUctu != cisUctu) {
+        znama.cisUctu = cisUctu;
+        znama.polozky.clear();
+        t.setRange({cisUctu}, {cisUctu});
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            znama.polozky.insert(cisloPole(t, QStringLiteral("PorCis")));
+        t.cancelRange();
+    }
+    if (!znama.polozky.count(porCis)) return;
     t.setRange({cisUctu, porCis}, {cisUctu, porCis});
     for (t.first(); !t.eof() && t.hasRecord(); t.next())
         f(t);

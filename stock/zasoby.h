@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace brix::sklad {
 
@@ -58,7 +59,9 @@ public:
     // The product exists and is a stock item (Druh_Pol "S"); the product cursor stands on it.
     bool skladovyVyrobek(qint64 cisVyr);
 
-    // The item's records in a sub-table (its components), through a cursor of the context.
+    // The item's records in a sub-table (its components), through a cursor of the context. The
+    // sub-records are taken as they stand at the operation's start (zrusUpravy): the engine
+    // writes none of a document's own while it posts the document.
     void prochazej(const QString& tabulka, qint64 cisUctu, qint64 porCis,
                    const std::function<void(const RecordSource&)>& f) override;
 
@@ -115,6 +118,14 @@ private:
     Table* zasoby_ = nullptr;
     Table* denik_ = nullptr;
     std::map<QString, std::unique_ptr<Table>> ulozene_; // stored items, read only
+    // Per sub-table, the document last walked and which of its items have sub-records: most
+    // items of a document have none, and one read of the document spares a read per item.
+    // Forgotten at the start of every operation (zrusUpravy).
+    struct PodrizeneDokladu {
+        qint64 cisUctu = -1;
+        std::set<qint64> polozky;
+    };
+    std::map<QString, PodrizeneDokladu> podrizene_;
 };
 
 } // namespace brix::sklad

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <set>
 
 namespace brix::sklad {
 
@@ -77,8 +78,37 @@ struct Zauctovani::Doklad {
     QDate datum;
 };
 
+bool zapornaCena(const RecordSource& polozka, const std::vector<Pohyb>& pohyby) {
+    if (pohyby.empty()) return false; // moves no stock
+    for (const Pohyb& p : pohyby)
+        if (p.jednotkovaHodnota.raw() < 0) return true;
+    return castkaPole(polozka, QStringLiteral("Cena_Zobr")).raw() < 0;
+}
+
+QString TextZaporneCeny(qint64 porCis, const QString& nazev) {
+    return QStringLiteral("Položka %1 „%2“ má zápornou cenu. Vrácení zboží se zadává záporným "
+                          "množstvím, ne zápornou cenou.")
+        .arg(porCis)
+        .arg(nazev.trimmed());
+}
+
 Zauctovani::Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina)
     : k_(kontext), r_(rodina) {}
+
+bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
+    for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
+        if (!zapornaCena(d.p, k_.pohybyPolozky(r_, &d.h, d.p, nullptr))) continue;
+        // The item by its number and name (its product key when it has no name).
+        QString nazev = textPole(d.p, QStringLiteral("Nazev"));
+        if (nazev.isEmpty()) nazev = textPole(d.p, k_.nastaveni().klicVyrobku);
+        v.vysledek = Vysledek::ZapornaCena;
+        v.zpravy.push_back(Zprava{caption::Chyba,
+                                  TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
+                                      QStringLiteral(" Doklad nebude uzavřen.")});
+        return false;
+    }
+    return true;
+}
 
 VysledekPohybu Zauctovani::proved(int cisUctu,
                                   const std::function<void(Doklad&, VysledekPohybu&)>& akce,
@@ -130,6 +160,7 @@ VysledekPohybu Zauctovani::uzavri(int cisUctu, const QString& ocekavanyStav) {
                 v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::ZmenenyStav));
                 return;
             }
+            if (!cenyPolozek(d, v)) return;
             if (stav == QLatin1String("2")) {
                 if (!r_.oprava) {
                     v.vysledek = Vysledek::JizUzavren;
@@ -505,14 +536,23 @@ void Zauctovani::vytvorNavazny(Doklad& d, int cislo) {
         cil.cancelRange();
         podrizene.push_back({&k_.tabulka(z), &cil});
     }
+    // The items that have sub-records, read once for the document (most have none).
+    std::set<qint64> sPodrizenymi;
+    for (auto [z, cil] : podrizene) {
+        z->setRange({d.cisUctu}, {d.cisUctu});
+        for (z->first(); !z->eof() && z->hasRecord(); z->next())
+            sPodrizenymi.insert(cisloPole(*z, QStringLiteral("PorCis")));
+        z->cancelRange();
+    }
     if (!n.sPolozkami || n.sPolozkami(d.h)) {
-        for (Table::Bookmark b : zalozky(d.p)) {
-            d.p.gotoBookmark(b);
+        // A walk of the items: the writes go to other tables and leave its place.
+        for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
             pn.insert();
             kopirujPole(d.p, pn);
             pn.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
             pn.post();
             const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
+            if (!sPodrizenymi.count(porCis)) continue;
             for (auto [z, cil] : podrizene) {
                 z->setRange({d.cisUctu, porCis}, {d.cisUctu, porCis});
                 for (const Table::Bookmark zb : zalozky(*z)) {

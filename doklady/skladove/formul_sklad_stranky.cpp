@@ -202,15 +202,15 @@ void TFormulSkladVstup::stavbaPolozek() {
     ++radek;
     EditKodOzn1 =
         box(def(QStringLiteral("Kod_Ozn1")), TabSheetPolozky, QStringLiteral("Kódové označení 1"));
-    pridej(QStringLiteral("Kod_Ozn1"), EditKodOzn1);
+    pridej(QStringLiteral("Kód.označ.1"), EditKodOzn1);
     EditKodOzn2 =
         box(def(QStringLiteral("Kod_Ozn2")), TabSheetPolozky, QStringLiteral("Kódové označení 2"));
-    pridej(QStringLiteral("Kod_Ozn2"), EditKodOzn2, 1);
+    pridej(QStringLiteral("Kód.označ.2"), EditKodOzn2, 1);
     ++radek;
     if (popis_.kodOzn3) {
         EditKodOzn3 = box(def(QStringLiteral("Kod_Ozn3")), TabSheetPolozky,
                           QStringLiteral("Kódové označení 3"));
-        pridej(QStringLiteral("Kod_Ozn3"), EditKodOzn3);
+        pridej(QStringLiteral("Kód.označ.3"), EditKodOzn3);
         polozka_.add(QStringLiteral("Kod_Ozn3"), EditKodOzn3);
         ++radek;
     }

@@ -11,6 +11,7 @@
 #include "pravidla_dokladu.h"
 #include "prihlaseni_dlg.h"
 #include "prikazy.h"
+#include "rodina.h"
 #include "shell_fixture.h"
 #include "vyber_vyrobku.h"
 #include "zamestnanci.h"

@@ -113,7 +113,9 @@ namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
 // reserves and a reversed one waits, and the open issue and transfer reserve what they will
-// take (one of them a product the open receipt expects too). The whole root passes the check.
+// take (one of them a product the open receipt expects too); delivery notes leave with their
+// invoices (one open note reserves) and cash sales are closed into the balance. The whole root
+// passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
@@ -132,7 +134,20 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    EXPECT_EQ(rezervuje, 6);
+    // three items of the open receipt, one more of the open issue and transfer, two of the open
+    // note
+    EXPECT_EQ(rezervuje, 8);
+    const auto stavyDokladu = [&](const QString& tabulka) {
+        Table t(*db, tabulka);
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            out << t.field("STAV").asString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().hlavicka), (QStringList{"2", "2", "0"}));
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().sklad->navaznost->hlavicka).size(), 2);
+    EXPECT_EQ(stavyDokladu(doklad::pokladna().hlavicka), (QStringList{"2", "2"}));
 }
 
 } // namespace

@@ -630,6 +630,11 @@ bool TFormulVyrobky::reakce(const ReakceCen& r) {
 }
 
 void TFormulVyrobky::vstupCeny(PoleCeny p) {
+    // Tab from "Měna" enters the foreign price before the currency box's own rule has run: the
+    // engine hears the code as it stands, so that a currency just typed does not send the focus
+    // on as a missing one.
+    if (p == PoleCeny::NC_Zahr)
+        if (EditBox* mena = edit(QStringLiteral("Kod_Meny"))) ceny_->setKodMeny(mena->text());
     reakce(ceny_->vstup(p));
 }
 

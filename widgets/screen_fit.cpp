@@ -35,7 +35,9 @@ namespace {
 // Follows the screen the window is shown on: its maximum size is the screen's room.
 class ScreenKeeper : public QObject {
 public:
+    static constexpr char kJmeno[] = "brixScreenKeeper";
     explicit ScreenKeeper(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QLatin1String(kJmeno));
         window.installEventFilter(this);
         fit();
     }
@@ -44,10 +46,21 @@ public:
             (event->type() == QEvent::Polish || event->type() == QEvent::Show ||
              event->type() == QEvent::ScreenChangeInternal))
             fit();
+        if (watched == &window_ && event->type() == QEvent::Show) grow();
         return false;
     }
 
 private:
+    // Qt opens a window it sizes itself at two thirds of the screen at most; one whose content
+    // scrolls takes the room it has, up to what it asks for. A size the program or the user gave
+    // the window stays.
+    void grow() {
+        if (window_.testAttribute(Qt::WA_Resized)) return;
+        const QSize want = window_.sizeHint().boundedTo(window_.maximumSize());
+        if (want.width() <= window_.width() && want.height() <= window_.height()) return;
+        const QWidget* over = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
+        placeForm(window_, want.expandedTo(window_.size()), over);
+    }
     void fit() {
         const QSize room = roomOnScreen(window_);
         // A window whose content cannot shrink so far keeps the size it needs (a fault the
@@ -70,7 +83,9 @@ bool isButtonRow(QLayoutItem* item, std::initializer_list<const QObject*> button
 } // namespace
 
 void keepOnScreen(QWidget& window) {
-    if (!window.findChild<ScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by its name: the keeper is no QObject of its own type to cast to.
+    if (!window.findChild<QObject*>(QLatin1String(ScreenKeeper::kJmeno),
+                                    Qt::FindDirectChildrenOnly))
         new ScreenKeeper(window);
 }
 

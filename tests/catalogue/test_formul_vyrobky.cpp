@@ -58,6 +58,18 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, text);
     }
+    // Foreign currencies on, prices on 0,01, and the euro's rates from their dates.
+    void zahranicniMeny(const QList<QPair<QDate, int>>& kurzy) {
+        nastaveniProgramu().ZahrMeny = true;
+        nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
+        Table meny(*db, "Ciselnik\\Meny");
+        for (const auto& [od, kurz] : kurzy)
+            add(meny, {{"Platnost_Od", od},
+                       {"KOD_Meny", "EUR"},
+                       {"Kurs", kurz},
+                       {"Koef", 1},
+                       {"Zaokr", 0.1}});
+    }
     // The form on the screen and active, so that the focus moves as the user moves it.
     static void ukaz(QWidget& f) {
         f.show();
@@ -348,19 +360,7 @@ TEST_F(FormulVyrobkyTest, RetailMarginIsTheProfitOverTheRetailPriceWithoutVat) {
 // purchase price becomes the purchase price by the pricing engine's rate and the tariff's
 // duty; 10 at 25,00 with a duty of 3,01 % is 257,52.
 TEST_F(FormulVyrobkyTest, AForeignPurchasePriceIsConvertedOnTheFormAsTheProgramMakesIt) {
-    nastaveniProgramu().ZahrMeny = true;
-    nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
-    Table meny(*db, "Ciselnik\\Meny");
-    add(meny, {{"Platnost_Od", QDate(2020, 1, 1)},
-               {"KOD_Meny", "EUR"},
-               {"Kurs", 24},
-               {"Koef", 1},
-               {"Zaokr", 0.1}});
-    add(meny, {{"Platnost_Od", QDate(2021, 1, 1)},
-               {"KOD_Meny", "EUR"},
-               {"Kurs", 25},
-               {"Koef", 1},
-               {"Zaokr", 0.1}});
+    zahranicniMeny({{QDate(2020, 1, 1), 24}, {QDate(2021, 1, 1), 25}});
     Table clo(*db, "Ciselnik\\Clo");
     add(clo, {{"Cis_celsaz", "32081090"}, {"Clo", 4.5}, {"Sleva_Eur", true}, {"Sazba_EUR", 33}});
     Table vyr(*db, "Ciselnik\\Vyrobky");
@@ -395,14 +395,7 @@ TEST_F(FormulVyrobkyTest, AForeignPurchasePriceIsConvertedOnTheFormAsTheProgramM
 // left unchanged, ask nothing and change no price; a foreign price typed asks, and No (also
 // Escape) keeps the prices and follows them with the markups, never 0 and 999.
 TEST_F(FormulVyrobkyTest, TabbingThroughForeignPriceBoxesKeepsThePurchasePrice) {
-    nastaveniProgramu().ZahrMeny = true;
-    nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
-    Table meny(*db, "Ciselnik\\Meny");
-    add(meny, {{"Platnost_Od", QDate(2020, 1, 1)},
-               {"KOD_Meny", "EUR"},
-               {"Kurs", 25},
-               {"Koef", 1},
-               {"Zaokr", 0.1}});
+    zahranicniMeny({{QDate(2020, 1, 1), 25}});
     TFormMenu menu;
     TCiselniky& c = PropojCiselniky(menu, *dm, [](const QString&, std::function<void()>) {});
     TFormulVyrobky& f = c.vyrobky();

@@ -589,6 +589,7 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
             QDir().mkpath(resolvePath(db->root_, d).path);
     }
     if (options.upgrade) db->upgradeSchema();
+    db->checkCollation();
     db->checkExternalChanges();
     return db;
 }
@@ -760,6 +761,19 @@ void Database::upgradeSchema() {
     Transaction tx(*this);
     for (const TableDef& t : catalogue().tables())
         createOrUpgrade(t);
+    tx.commit();
+}
+
+// The indexes of the Czech texts were built under the collation's version kept in the
+// database; under another one (an older root, another ICU) their order is not the collation's,
+// and they are built again.
+void Database::checkCollation() {
+    const qint64 current = czech::collationVersion();
+    Statement version = prepare(QStringLiteral("PRAGMA user_version"));
+    if (version.step() && version.columnInt(0) == current) return;
+    Transaction tx(*this);
+    exec(QStringLiteral("REINDEX CZECH"));
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(current));
     tx.commit();
 }
 

@@ -166,6 +166,7 @@ private:
     static constexpr int kWalHeaderSize = 96; // the two copies of the index header
     Database() = default;
     void checkExternalChanges();
+    void checkCollation();
     bool walIndexHeader(unsigned char* out);
     // Fields of each SQL index, lower-cased, by index name.
     QHash<QString, QStringList> indexColumns() const;

@@ -142,8 +142,8 @@ TEST_F(FilterTest, MoneyAndQuantitiesCompareAtFourPlaces) {
 
 // A prefix that ignores case is first narrowed to a range of the collation (so that an index
 // can skip the rest) and then decided by the fold; the narrowing must never lose a text that
-// the fold alone accepts: "ch" is a letter after "h", a Kelvin sign folds to "k" yet sorts
-// elsewhere, accented capitals weigh apart from their small letters.
+// the fold alone accepts: "ch" is a letter after "h", a Kelvin sign folds to "k", accented
+// capitals weigh apart from their small letters.
 TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
     const QStringList nazvy = {"ch",         "Ch",       "CH",
                                "cH",         "c",        "C",
@@ -202,7 +202,7 @@ TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
         EXPECT_EQ(sloupec(QStringLiteral("Nazev = '%1*'").arg(literal)), foldem(original))
             << original.toStdString();
     }
-    // The fold of the table store maps Latin texts by its own table: the same as Qt does.
+    // The fold of the table store maps Latin texts by its own table: as the whole text maps.
     for (const QString& nazev : nazvy) {
         Statement st = db->prepare(QStringLiteral("SELECT upper(?1), lower(?1), czech_fold(?1), "
                                                   "?1 like ?2"));
@@ -221,7 +221,8 @@ TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
     EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("tmel 99")).has_value());
     EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("ch")).has_value());
     EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("c")).has_value());
-    EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("k")).has_value());
+    EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("k")).has_value()); // the Kelvin sign too
+    EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("σίγ")).has_value());
 }
 
 // Marked records and lists of product numbers: hundreds or thousands of terms stay within

@@ -2,7 +2,7 @@
 
 #include "filter.h"
 
-#include <sqlite3.h>
+#include <optional>
 
 namespace brix {
 
@@ -16,11 +16,14 @@ const FieldDef* column(const Database& db, const TableDef& t, const QString& fie
 }
 
 qint64 run(Database& db, const QString& sql, const QVector<QPair<QVariant, FieldKind>>& values) {
+    std::optional<Database::Transaction> tx;
+    if (!db.inTransaction()) tx.emplace(db);
     Statement st = db.prepare(sql);
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i].first, values[i].second);
     st.exec();
-    const qint64 n = sqlite3_changes64(db.handle());
+    const qint64 n = st.changes();
+    if (tx) tx->commit();
     db.noteWrite();
     return n;
 }

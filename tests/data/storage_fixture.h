@@ -1,9 +1,11 @@
 #pragma once
 // A fresh data root per test, with a small catalogue of partner-, stock- and document-shaped
-// tables beside the system's own when a test needs the real one.
+// tables beside the system's own when a test needs the real one; its tables in brix.sqlite or
+// in a fresh database of the tests' server, by the test's parameter.
 #include "catalogue.h"
 #include "database.h"
 #include "table.h"
+#include "test_server.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,11 +68,21 @@ inline const Catalogue& testCatalogue() {
     return c;
 }
 
-class StorageTest : public ::testing::Test {
+class StorageTest : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
         db = Database::open(dir.path(), options());
+    }
+    bool onServer() const { return GetParam() == Store::PostgreSQL; }
+    // Another copy's commit reaches this copy with the server's notice of it, a moment after the
+    // commit (on SQLite at once): waits until the change counter has moved past `before`, at
+    // most two seconds.
+    void awaitOthersCommit(quint64 before) {
+        for (int i = 0; i < 2000 && db->generation() == before; ++i)
+            usleep(1000);
+        EXPECT_NE(db->generation(), before) << "the other copy's commit was not heard";
     }
     virtual OpenOptions options() {
         OpenOptions o;

@@ -21,7 +21,7 @@ protected:
     const TableDef& zasoby() { return db->table("T\\Zasoby"); }
 };
 
-TEST_F(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
+TEST_P(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
     EXPECT_EQ(countRows(*db, zasoby(), "cis_vyr", 5), 3);
     EXPECT_EQ(updateRows(*db, zasoby(), "Cis_Vyr", 5, 9), 3);
     EXPECT_EQ(countRows(*db, zasoby(), "Cis_Vyr", 5), 0);
@@ -31,7 +31,7 @@ TEST_F(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
     EXPECT_EQ(countRows(*db, zasoby(), "Nic", 9), 0); // a field the table lacks matches nothing
 }
 
-TEST_F(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
+TEST_P(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
     Table t(*db, "T\\Zasoby");
     t.open();
     t.first();
@@ -46,5 +46,8 @@ TEST_F(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
     EXPECT_EQ(t.field("Cis_Vyr").asInteger(), 5);
     EXPECT_EQ(countRows(*db, zasoby(), "Cis_Vyr", 8), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BulkTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <QDate>
 #include <QDir>
 
-#include <sqlite3.h>
-
 using namespace brix;
 using namespace brix::test;
 
@@ -25,7 +23,7 @@ StorageErrorKind postError(Table& t) {
 
 class RulesTest : public StorageTest {};
 
-TEST_F(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
+TEST_P(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Novák"}});
@@ -44,7 +42,7 @@ TEST_F(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
     t.post();
 }
 
-TEST_F(RulesTest, RequiredFieldsForeignKeysAndDetails) {
+TEST_P(RulesTest, RequiredFieldsForeignKeysAndDetails) {
     Table o(*db, "T\\Osoby"), h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     for (Table* t : {&o, &h, &p, &z})
         t->open();
@@ -78,7 +76,7 @@ TEST_F(RulesTest, RequiredFieldsForeignKeysAndDetails) {
     EXPECT_TRUE(h.isEmpty());
 }
 
-TEST_F(RulesTest, ErrorHandlersMayRetryOrAbandon) {
+TEST_P(RulesTest, ErrorHandlersMayRetryOrAbandon) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "A"}});
@@ -102,7 +100,7 @@ TEST_F(RulesTest, ErrorHandlersMayRetryOrAbandon) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(RulesTest, TheStandardCatalogueKnowsItsRules) {
+TEST_P(RulesTest, TheStandardCatalogueKnowsItsRules) {
     auto real = Database::open(dir.path() + "/real");
     Table items(*real, "Ext_ucty\\DodListy\\pol_dl.DB"), heads(*real, "EXT_UCTY/dodlisty/Hla_DL");
     Table products(*real, "Ciselnik\\Vyrobky");
@@ -126,7 +124,7 @@ TEST_F(RulesTest, TheStandardCatalogueKnowsItsRules) {
     EXPECT_THROW(Table(*real, "Ciselnik\\Neni"), StorageError);
 }
 
-TEST_F(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
+TEST_P(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Stávající"}});
@@ -161,7 +159,7 @@ TEST_F(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
     EXPECT_FALSE(db->inTransaction());
 }
 
-TEST_F(RulesTest, CzechTextInSqlAndIndexes) {
+TEST_P(RulesTest, CzechTextInSqlAndIndexes) {
     Table t(*db, "T\\Osoby");
     t.open();
     for (const char* n : {"Chalupa", "Cihla", "Čáp", "Hora", "Zub", "žába", "Šťastný", "Sova",
@@ -189,7 +187,7 @@ TEST_F(RulesTest, CzechTextInSqlAndIndexes) {
     EXPECT_EQ(q["N"].asInteger(), 1); // like ignores case of Czech letters
 }
 
-TEST_F(RulesTest, QueriesResolveTablesAndBindParameters) {
+TEST_P(RulesTest, QueriesResolveTablesAndBindParameters) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "A"},
@@ -235,8 +233,13 @@ TEST_F(RulesTest, QueriesResolveTablesAndBindParameters) {
     EXPECT_TRUE(q.translatedSql().contains("'FROM T\\Osoby'"));
 }
 
-TEST(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
+class Upgrade : public ::testing::TestWithParam<Store> {
+protected:
     QTemporaryDir dir;
+};
+
+TEST_P(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
+    ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
     Catalogue oldCat;
     oldCat.add(Catalogue::define("T", "Karty", "Cis I; Nazev A10", "Cis"));
     Catalogue newCat;
@@ -278,7 +281,7 @@ TEST(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
     EXPECT_TRUE(QDir(dir.path()).exists("Ext_Ucty/DodListy"));
 }
 
-TEST_F(RulesTest, TwoProcessesShareADataRoot) {
+TEST_P(RulesTest, TwoProcessesShareADataRoot) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Rodič"}});
@@ -324,7 +327,7 @@ TEST_F(RulesTest, TwoProcessesShareADataRoot) {
     EXPECT_EQ(column(t, "Prijmeni"), QStringList({"Dítě", "Nepotvrzený", "Rodič"}));
 }
 
-TEST_F(RulesTest, TheGridModelReadsOnlyThePagesShown) {
+TEST_P(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     Table t(*db, "T\\Zasoby");
     t.open();
     {
@@ -374,5 +377,10 @@ TEST_F(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     EXPECT_EQ(hm.data(hm.index(1, 0)).toString(), "-3229251,00");
     EXPECT_EQ(hm.data(hm.index(2, 0)).toString(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Upgrade, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, RulesTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

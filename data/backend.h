@@ -104,7 +104,11 @@ public:
     virtual void relaxDurability() = 0;
 
     // ---- the schema: names lower-cased
+    virtual QStringList tables() = 0;
     virtual QStringList columns(const QString& table) = 0;
+    // The columns with the kinds and sizes they were made with (a table the catalogue does not
+    // define, copied to another store).
+    virtual QVector<FieldDef> fieldDefs(const QString& table) = 0;
     // The fields of each index by its name (the row number a server's index ends with left out).
     virtual QHash<QString, QStringList> indexColumns() = 0;
     virtual QString columnType(const FieldDef& f) const = 0;
@@ -123,13 +127,18 @@ public:
     virtual pg_conn* pgHandle() const { return nullptr; }
 };
 
-// The SQLite database of a data root; `create` makes it when missing. Throws StorageError.
-std::unique_ptr<Connection> openSqlite(const QString& path, bool create, int busyTimeoutMs);
+// The SQLite database of a data root; `create` makes it when missing; `exclusive` keeps it for
+// this connection alone (a rollback journal, the lock held from the start). Throws
+// StorageError (Busy when another copy holds it).
+std::unique_ptr<Connection> openSqlite(const QString& path, bool create, int busyTimeoutMs,
+                                       bool exclusive);
+// The network file system the directory is on ("NFS", "SMB/CIFS"); empty for a local one.
+QString networkFileSystem(const QString& directory);
 
 // The database of a PostgreSQL server (a libpq connection string or URI). Throws StorageError.
 std::unique_ptr<Connection> openPostgres(const QString& conninfo, int busyTimeoutMs);
 // Creates the database the connection string names, connecting to the server's maintenance
-// database with the same role. Throws StorageError.
-void createPostgresDatabase(const QString& conninfo);
+// database with the same role; false when it is there already. Throws StorageError.
+bool createPostgresDatabase(const QString& conninfo);
 
 } // namespace brix

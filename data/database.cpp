@@ -342,7 +342,7 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
     std::unique_ptr<Database> db(new Database());
     db->root_ = QDir(root).absolutePath();
     db->catalogue_ = options.catalogue;
-    const QString server = storageServer(db->root_);
+    const QString server = options.localFile ? QString() : storageServer(db->root_);
     if (!server.isEmpty()) {
         db->conn_ = openPostgres(server, options.busyTimeoutMs);
         if (!options.create &&
@@ -356,7 +356,26 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
         if (!options.create && !QFileInfo::exists(path))
             throw StorageError(StorageErrorKind::NotFound,
                                QStringLiteral("V adresáři %1 není databáze brix.sqlite").arg(root));
-        db->conn_ = openSqlite(path, options.create, options.busyTimeoutMs);
+        const QString network = networkFileSystem(db->root_);
+        try {
+            db->conn_ = openSqlite(path, options.create, options.busyTimeoutMs,
+                                   options.singleCopy || !network.isEmpty());
+        } catch (const StorageError& e) {
+            if (e.kind() != StorageErrorKind::Busy) throw;
+            const QString where =
+                network.isEmpty() ? QStringLiteral("Databázi brix.sqlite datového adresáře %1")
+                                        .arg(QDir::toNativeSeparators(db->root_))
+                                  : QStringLiteral("Datový adresář %1 je na síťovém disku (%2), "
+                                                   "kde databázi brix.sqlite")
+                                        .arg(QDir::toNativeSeparators(db->root_), network);
+            throw StorageError(
+                StorageErrorKind::Busy,
+                where + QStringLiteral(" smí používat jen jeden program najednou a právě ji "
+                                       "používá jiný. Pro práci více pracovišť najednou uložte "
+                                       "tabulky na databázový server: v souboru brix.ini "
+                                       "datového adresáře uveďte v oddílu [Databaze] položku "
+                                       "Server (brix-db init ADRESÁŘ --server ADRESA)."));
+        }
     }
     if (options.create) {
         for (const QString& d : Catalogue::dataDirectories() + Catalogue::otherDirectories())
@@ -371,8 +390,8 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
 
 Database::~Database() = default;
 
-void Database::createServerDatabase(const QString& server) {
-    createPostgresDatabase(server);
+bool Database::createServerDatabase(const QString& server) {
+    return createPostgresDatabase(server);
 }
 
 QString Database::databasePath() const {
@@ -466,6 +485,23 @@ QStringList Database::physicalColumns(const TableDef& def) const {
     const QStringList cols = conn_->columns(def.sqlName);
     columnCache_.insert(def.sqlName, cols);
     return cols;
+}
+
+QStringList Database::storedTables() const {
+    return conn_->tables();
+}
+
+QVector<FieldDef> Database::storedFields(const QString& sqlName) const {
+    return conn_->fieldDefs(sqlName);
+}
+
+void Database::ensureTable(const TableDef& def) {
+    columnCache_.remove(def.sqlName);
+    if (tableComplete(def, indexColumns())) return;
+    Transaction tx(*this);
+    createOrUpgrade(def);
+    tx.commit();
+    noteWrite();
 }
 
 bool Database::hasPhysicalColumn(const TableDef& def, const QString& field) const {

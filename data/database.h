@@ -96,6 +96,11 @@ struct OpenOptions {
     bool create = true;  // create the database and the directories when absent
     bool upgrade = true; // add missing tables, columns and indexes
     int busyTimeoutMs = 5000;
+    // SQLite: the database is kept by one copy of the program at a time (as it always is on a
+    // network file system, where the file locks and the log's shared memory are not safe).
+    bool singleCopy = false;
+    // The root's own brix.sqlite, whatever its brix.ini names (its data moved to a server).
+    bool localFile = false;
     const Catalogue* catalogue = nullptr; // the tables the root holds; null = the system's own
 };
 
@@ -111,8 +116,8 @@ public:
     // Opens (and by default creates or upgrades) the data root. Throws StorageError.
     static std::unique_ptr<Database> open(const QString& root, const OpenOptions& options = {});
     // Creates on its server the database a connection string names (the role must be allowed
-    // to). Throws StorageError.
-    static void createServerDatabase(const QString& server);
+    // to); false when it is there already. Throws StorageError.
+    static bool createServerDatabase(const QString& server);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -141,6 +146,15 @@ public:
     // when missing. An address the catalogue or an earlier call already defines answers that
     // definition. Throws StorageError.
     const TableDef& defineTable(TableDef def);
+
+    // The SQL tables the store holds (lower-cased), with their columns as made, and the fields
+    // of each index by its name: for copying a root's tables, the catalogue's and others.
+    QStringList storedTables() const;
+    QVector<FieldDef> storedFields(const QString& sqlName) const;
+    QHash<QString, QStringList> storedIndexes() const { return indexColumns(); }
+    // Makes the SQL table of a definition (its sqlName given) as createOrUpgrade does for a
+    // catalogue table, inside the caller's transaction or one of its own.
+    void ensureTable(const TableDef& def);
 
     // Columns the SQL table really has (an older data root may lack some), lower-cased.
     QStringList physicalColumns(const TableDef& def) const;

@@ -64,6 +64,50 @@ const char* kChannel = "brix_zmena";
 // What the schema "brix_czech" holds, by this version of the program.
 const char* kObjectsVersion = "brix 1";
 
+// The store's own objects: the Czech collation of the tables' texts and the Czech text
+// functions under their SQLite names. like(pattern, text[, escape]) is SQLite's like(): without
+// an escape no character escapes. The operator LIKE keeps the server's meaning (a backslash
+// escapes unless an ESCAPE clause names another character), so that "LIKE ... ESCAPE" means the
+// same on both stores.
+const char* const kObjects = R"(
+CREATE SCHEMA IF NOT EXISTS brix_czech;
+CREATE COLLATION IF NOT EXISTS brix_czech.czech (provider = icu, locale = 'cs-CZ');
+CREATE OR REPLACE FUNCTION brix_czech.czech_fold(text) RETURNS text LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.lower($1 COLLATE brix_czech.czech) $$;
+CREATE OR REPLACE FUNCTION brix_czech.lower(text) RETURNS text LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.lower($1 COLLATE brix_czech.czech) $$;
+CREATE OR REPLACE FUNCTION brix_czech.upper(text) RETURNS text LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.upper($1 COLLATE brix_czech.czech) $$;
+CREATE OR REPLACE FUNCTION brix_czech.like(text, text) RETURNS boolean LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.lower($2 COLLATE brix_czech.czech) OPERATOR(pg_catalog.~~)
+              pg_catalog.like_escape(pg_catalog.lower($1 COLLATE brix_czech.czech), '') $$;
+CREATE OR REPLACE FUNCTION brix_czech.like(text, text, text) RETURNS boolean LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.lower($2 COLLATE brix_czech.czech) OPERATOR(pg_catalog.~~)
+              pg_catalog.like_escape(pg_catalog.lower($1 COLLATE brix_czech.czech), $3) $$;
+CREATE OR REPLACE FUNCTION brix_czech.czech_like(text, text) RETURNS boolean LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT pg_catalog.lower($1 COLLATE brix_czech.czech) OPERATOR(pg_catalog.~~)
+              pg_catalog.lower($2 COLLATE brix_czech.czech) $$;
+CREATE OR REPLACE FUNCTION brix_czech.czech_not_like(text, text) RETURNS boolean LANGUAGE sql
+    IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT NOT brix_czech.czech_like($1, $2) $$;
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                   WHERE n.nspname = 'brix_czech' AND o.oprname = '~~') THEN
+        CREATE OPERATOR brix_czech.~~ (LEFTARG = text, RIGHTARG = text,
+                                       FUNCTION = brix_czech.czech_like);
+        CREATE OPERATOR brix_czech.!~~ (LEFTARG = text, RIGHTARG = text,
+                                        FUNCTION = brix_czech.czech_not_like);
+    END IF;
+END $$;
+COMMENT ON SCHEMA brix_czech IS '%1';
+)";
+
 const QString kLostText = QStringLiteral("Spojení s databázovým serverem bylo přerušeno");
 
 StorageError lostError() {
@@ -340,7 +384,7 @@ public:
         PGresult* r = PQexec(conn(), sql.constData());
         if (retry && !inTx_ && lostBy(r)) {
             PQclear(r);
-            lost_ = true;
+            markLost();
             ready();
             r = PQexec(conn(), sql.constData());
         }
@@ -349,15 +393,26 @@ public:
     }
 
     void begin() override {
-        QByteArray sql;
-        // Statements given up since the last write are deallocated on the way.
-        for (const QByteArray& name : session_->unused)
-            sql += "DEALLOCATE " + name + "; ";
+        // Statements given up since the last write are deallocated on the way (those of this
+        // connection: a new one forgets the list).
+        auto sql = [this] {
+            QByteArray s;
+            for (const QByteArray& name : session_->unused)
+                s += "DEALLOCATE " + name + "; ";
+            return s + "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) +
+                   ")";
+        };
+        ready();
+        PGresult* r = PQexec(conn(), sql().constData());
+        if (lostBy(r)) {
+            PQclear(r);
+            markLost();
+            ready();
+            r = PQexec(conn(), sql().constData());
+        }
         session_->unused.clear();
-        sql += "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")";
-        PGresult* r = nullptr;
         try {
-            r = run(sql);
+            check(r, false);
         } catch (const StorageError& e) {
             // A lock not got in time leaves the transaction begun (and failed) behind.
             if (e.kind() == StorageErrorKind::Busy && PQtransactionStatus(conn()) != PQTRANS_IDLE)
@@ -438,6 +493,61 @@ public:
     }
 
     void relaxDurability() override { exec(QStringLiteral("SET synchronous_commit = off")); }
+
+    QStringList tables() override {
+        PGresult* r = run("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                          "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' "
+                          "ORDER BY c.relname");
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i)
+            out << QString::fromUtf8(PQgetvalue(r, i, 0)).toLower();
+        PQclear(r);
+        return out;
+    }
+
+    QVector<FieldDef> fieldDefs(const QString& table) override {
+        const QByteArray sql =
+            "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+            "to_regclass(" +
+            literal(quoted(table)).toUtf8() +
+            ") AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid' ORDER BY attnum";
+        PGresult* r = run(sql);
+        QVector<FieldDef> out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            FieldDef f;
+            f.name = QString::fromUtf8(PQgetvalue(r, i, 0));
+            const QString type = QString::fromUtf8(PQgetvalue(r, i, 1));
+            // The types columnType() makes, back to the kinds.
+            if (type.startsWith(QLatin1String("character varying"))) {
+                f.kind = FieldKind::Text;
+                f.size = type.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).toInt();
+            } else if (type == QLatin1String("text")) {
+                f.kind = FieldKind::Memo;
+            } else if (type == QLatin1String("bigint") || type == QLatin1String("integer")) {
+                f.kind = FieldKind::LongInt;
+            } else if (type == QLatin1String("smallint")) {
+                f.kind = FieldKind::Logical;
+            } else if (type.startsWith(QLatin1String("numeric"))) {
+                f.kind = FieldKind::Float;
+            } else if (type == QLatin1String("double precision")) {
+                f.kind = FieldKind::Float;
+                f.decimals = 5;
+            } else if (type == QLatin1String("date")) {
+                f.kind = FieldKind::Date;
+            } else if (type.startsWith(QLatin1String("timestamp"))) {
+                f.kind = FieldKind::Timestamp;
+            } else if (type.startsWith(QLatin1String("time"))) {
+                f.kind = FieldKind::Time;
+            } else if (type == QLatin1String("bytea")) {
+                f.kind = FieldKind::Blob;
+            } else {
+                f.kind = FieldKind::Memo;
+            }
+            out << f;
+        }
+        PQclear(r);
+        return out;
+    }
 
     QStringList columns(const QString& table) override {
         const QByteArray sql =
@@ -550,51 +660,7 @@ public:
         const bool rebuild = PQntuples(r) == 1 && std::strcmp(PQgetvalue(r, 0, 0), "t") == 0;
         PQclear(r);
         try {
-            exec(QStringLiteral(
-                     "CREATE SCHEMA IF NOT EXISTS brix_czech; "
-                     "CREATE COLLATION IF NOT EXISTS brix_czech.czech (provider = icu, locale = "
-                     "'cs-CZ'); "
-                     "CREATE OR REPLACE FUNCTION brix_czech.czech_fold(text) RETURNS text LANGUAGE "
-                     "sql "
-                     "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.lower($1 COLLATE "
-                     "brix_czech.czech) $$; "
-                     "CREATE OR REPLACE FUNCTION brix_czech.lower(text) RETURNS text LANGUAGE sql "
-                     "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.lower($1 COLLATE "
-                     "brix_czech.czech) $$; "
-                     "CREATE OR REPLACE FUNCTION brix_czech.upper(text) RETURNS text LANGUAGE sql "
-                     "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.upper($1 COLLATE "
-                     "brix_czech.czech) $$; "
-                     // like(pattern, text [, escape]): without an escape no character escapes.
-                     "CREATE OR REPLACE FUNCTION brix_czech.like(text, text) RETURNS boolean "
-                     "LANGUAGE sql "
-                     "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.lower($2 COLLATE "
-                     "brix_czech.czech) OPERATOR(pg_catalog.~~) "
-                     "pg_catalog.like_escape(pg_catalog.lower($1 "
-                     "COLLATE brix_czech.czech), '') $$; "
-                     "CREATE OR REPLACE FUNCTION brix_czech.like(text, text, text) RETURNS boolean "
-                     "LANGUAGE "
-                     "sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.lower($2 COLLATE "
-                     "brix_czech.czech) OPERATOR(pg_catalog.~~) "
-                     "pg_catalog.like_escape(pg_catalog.lower($1 "
-                     "COLLATE brix_czech.czech), $3) $$; "
-                     "CREATE OR REPLACE FUNCTION brix_czech.czech_like(text, text) RETURNS boolean "
-                     "LANGUAGE "
-                     "sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT brix_czech.like($2, $1) $$; "
-                     "CREATE OR REPLACE FUNCTION brix_czech.czech_not_like(text, text) RETURNS "
-                     "boolean "
-                     "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT NOT "
-                     "brix_czech.like($2, $1) "
-                     "$$; "
-                     "DO $$ BEGIN "
-                     "IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = "
-                     "o.oprnamespace WHERE n.nspname = 'brix_czech' AND o.oprname = '~~') THEN "
-                     "CREATE OPERATOR brix_czech.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = "
-                     "brix_czech.czech_like); "
-                     "CREATE OPERATOR brix_czech.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = "
-                     "brix_czech.czech_not_like); "
-                     "END IF; END $$; "
-                     "COMMENT ON SCHEMA brix_czech IS '%1'")
-                     .arg(QString::fromLatin1(kObjectsVersion)));
+            exec(QString::fromUtf8(kObjects).arg(QString::fromLatin1(kObjectsVersion)));
         } catch (const StorageError& e) {
             throw StorageError(StorageErrorKind::Other,
                                QStringLiteral("Na databázovém serveru nelze připravit české "
@@ -658,6 +724,11 @@ public:
     }
 
     void noteChanges(qint64 n) { totalChanges_ += n; }
+    // The connection is to be made again before the next statement.
+    void markLost() {
+        lost_ = true;
+        missed_ = true;
+    }
     void noteCopy(BulkLoader* loader) {
         copying_ = loader;
         if (inTx_) wrote_ = true;
@@ -924,6 +995,14 @@ private:
         const bool guard = c.inTransaction();
         if (guard) PQclear(PQexec(conn, "SAVEPOINT brix_prepare"));
         PGresult* r = PQprepare(conn, name_.constData(), sql_.constData(), 0, nullptr);
+        if (!guard && c.lostBy(r)) {
+            // Found lost between two actions: connected again, prepared again, once.
+            PQclear(r);
+            c.markLost();
+            c.ready();
+            conn = c.conn();
+            r = PQprepare(conn, name_.constData(), sql_.constData(), 0, nullptr);
+        }
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
             if (!c.lostBy(r)) {
                 const QString msg =
@@ -953,6 +1032,12 @@ private:
             if (preparedSerial_ != session_->serial)
                 const_cast<PgStatement*>(this)->prepareOnServer(c);
             meta_ = PQdescribePrepared(c.conn(), name_.constData());
+            if (!c.inTransaction() && c.lostBy(meta_)) {
+                PQclear(meta_);
+                c.markLost();
+                const_cast<PgStatement*>(this)->prepareOnServer(c);
+                meta_ = PQdescribePrepared(c.conn(), name_.constData());
+            }
             if (PQresultStatus(meta_) != PGRES_COMMAND_OK) {
                 PGresult* r = meta_;
                 meta_ = nullptr;
@@ -979,7 +1064,7 @@ private:
             // the statement runs again, once.
             if (attempt == 0 && !c.inTransaction() && c.lostBy(r)) {
                 PQclear(r);
-                c.ready();
+                c.markLost();
                 continue;
             }
             c.check(r, false);
@@ -1163,7 +1248,7 @@ std::unique_ptr<Connection> openPostgres(const QString& conninfo, int busyTimeou
     return std::make_unique<PgConnection>(conninfo, busyTimeoutMs);
 }
 
-void createPostgresDatabase(const QString& conninfo) {
+bool createPostgresDatabase(const QString& conninfo) {
     // The database named, made through the server's maintenance database with the same role.
     char* err = nullptr;
     PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &err);
@@ -1210,14 +1295,18 @@ void createPostgresDatabase(const QString& conninfo) {
                            " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'";
     PGresult* r = PQexec(c, sql.constData());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const bool there = state && std::strcmp(state, "42P04") == 0; // duplicate_database
     const QString why =
         ok ? QString() : QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
     PQclear(r);
     PQfinish(c);
+    if (there) return false;
     if (!ok)
         throw StorageError(StorageErrorKind::Other,
                            QStringLiteral("Databázi %1 nelze na serveru založit: %2")
                                .arg(QString::fromUtf8(dbname), why));
+    return true;
 }
 
 } // namespace brix

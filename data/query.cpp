@@ -171,12 +171,10 @@ QString Query::translatedSql() const {
     return translateTableNames(sql_, db_, workDir_);
 }
 
-QString Query::fieldName(const QString& column) const {
-    // A column of a table read under its own name is named as the catalogue spells it (a
-    // server gives the names of the columns in lower case).
+const FieldDef* Query::tableField(const QString& column) const {
     for (const TableDef* t : tables_)
-        if (const FieldDef* f = t->field(column)) return f->name;
-    return column;
+        if (const FieldDef* f = t->field(column)) return f;
+    return nullptr;
 }
 
 void Query::setParam(const QString& name, const QVariant& value) {
@@ -213,13 +211,23 @@ void Query::open() {
         Statement& st;
         ~Reset() { st.reset(); }
     } reset{st};
+    // The first row first: a server describes the result's columns with it.
+    bool row = st.step();
     const int cols = st.columnCount();
     fields_.resize(cols);
     QVector<bool> known(cols, false);
     for (int c = 0; c < cols; ++c) {
         FieldDef& f = fields_[c];
-        f.name = fieldName(st.columnName(c));
+        // A column of a table read under its own name is named as the catalogue spells it (a
+        // server gives the names in lower case) and is of the field's kind (a server's column
+        // does not tell money from a float, or a logical field from a small integer).
+        const FieldDef* pole = tableField(st.columnName(c));
+        f.name = pole ? pole->name : st.columnName(c);
         known[c] = st.declaredKind(c, &f.kind, &f.size);
+        if (known[c] && pole) {
+            f.kind = pole->kind;
+            f.size = pole->size;
+        }
         if (!known[c]) {
             f.kind = FieldKind::Text;
             f.size = 0;
@@ -227,8 +235,8 @@ void Query::open() {
     }
     // Columns without a declared type (sums, expressions) take the type of their first value.
     QVector<bool> typed = known;
-    while (st.step()) {
-        QVector<QVariant> row(cols);
+    for (; row; row = st.step()) {
+        QVector<QVariant> values(cols);
         for (int c = 0; c < cols; ++c) {
             if (!typed[c] && !st.isNull(c)) {
                 fields_[c].kind = st.isInteger(c) ? FieldKind::LongInt
@@ -237,20 +245,16 @@ void Query::open() {
                                                   : FieldKind::Memo;
                 typed[c] = true;
             }
-            if (typed[c]) {
-                row[c] = st.column(c, fields_[c].kind);
-            } else {
-                row[c] = QVariant();
-            }
+            if (typed[c]) values[c] = st.column(c, fields_[c].kind);
         }
-        rows_.push_back(std::move(row));
+        rows_.push_back(std::move(values));
     }
     // An untyped column whose first values were blank: read the rest plainly.
     for (int c = 0; c < cols; ++c)
         if (!known[c])
-            for (auto& row : rows_)
-                if (row[c].isValid() && fields_[c].kind == FieldKind::LongInt &&
-                    row[c].typeId() == QMetaType::Double)
+            for (auto& r : rows_)
+                if (r[c].isValid() && fields_[c].kind == FieldKind::LongInt &&
+                    r[c].typeId() == QMetaType::Double)
                     fields_[c].kind = FieldKind::Float;
     active_ = true;
     first();

@@ -65,7 +65,8 @@ private:
     // The statement of the text, prepared once while the text stays (an open query run again with
     // other parameters reuses it), reset and bound anew.
     Statement& prepareBound();
-    QString fieldName(const QString& column) const;
+    // The field of a table the statement reads that has the column's name.
+    const FieldDef* tableField(const QString& column) const;
 
     Database& db_;
     QString sql_, workDir_;

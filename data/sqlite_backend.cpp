@@ -7,7 +7,10 @@
 #include "filter.h"
 #include "sql_values.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+#include <sys/vfs.h>
 
 #include <atomic>
 #include <cmath>
@@ -43,6 +46,8 @@ public:
         if (rc != SQLITE_OK) {
             QString msg = QString::fromUtf8(sqlite3_errmsg(db));
             stmt_ = nullptr;
+            // Preparing reads the schema, which another copy's lock may hold.
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw busyError();
             throw StorageError(StorageErrorKind::Other,
                                QStringLiteral("Chybný dotaz SQL: %1").arg(msg));
         }
@@ -302,7 +307,8 @@ private:
 
 class SqliteConnection final : public Connection {
 public:
-    SqliteConnection(const QString& path, bool create, int busyTimeoutMs) : path_(path) {
+    SqliteConnection(const QString& path, bool create, int busyTimeoutMs, bool exclusive)
+        : path_(path) {
         // Before the library's first use: no statistics of its memory, which every allocation
         // would otherwise count under a global lock. Refused (and harmless) once it runs.
         static const int bezStatistiky = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -317,7 +323,14 @@ public:
         sqlite3_extended_result_codes(db_, 0);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         czech::registerSqliteFunctions(db_);
-        {
+        if (exclusive) {
+            // One copy at a time: the lock taken at once is kept until the connection closes,
+            // and a rollback journal instead of the log, whose shared memory works on one
+            // machine only.
+            exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+            exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } else {
             SqliteStatement mode(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
             walMode_ = mode.step() &&
                        mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
@@ -398,6 +411,32 @@ public:
     }
 
     void relaxDurability() override { exec(QStringLiteral("PRAGMA synchronous=OFF")); }
+
+    QStringList tables() override {
+        QStringList out;
+        SqliteStatement st(db_,
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+        while (st.step())
+            out << st.columnText(0).toLower();
+        return out;
+    }
+
+    QVector<FieldDef> fieldDefs(const QString& table) override {
+        QVector<FieldDef> out;
+        SqliteStatement st(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        while (st.step()) {
+            FieldDef f;
+            f.name = st.columnText(1);
+            const QString decl = st.columnText(2);
+            f.kind = kindOfDeclType(decl);
+            const int open = int(decl.indexOf(QLatin1Char('(')));
+            if (open >= 0)
+                f.size = decl.mid(open + 1, decl.indexOf(QLatin1Char(')')) - open - 1).toInt();
+            out << f;
+        }
+        return out;
+    }
 
     QStringList columns(const QString& table) override {
         QStringList cols;
@@ -496,8 +535,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<Connection> openSqlite(const QString& path, bool create, int busyTimeoutMs) {
-    return std::make_unique<SqliteConnection>(path, create, busyTimeoutMs);
+std::unique_ptr<Connection> openSqlite(const QString& path, bool create, int busyTimeoutMs,
+                                       bool exclusive) {
+    return std::make_unique<SqliteConnection>(path, create, busyTimeoutMs, exclusive);
+}
+
+QString networkFileSystem(const QString& directory) {
+    struct statfs fs;
+    if (statfs(QFile::encodeName(directory).constData(), &fs) != 0) return QString();
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969: // NFS_SUPER_MAGIC
+        return QStringLiteral("NFS");
+    case 0x517B: // SMB_SUPER_MAGIC
+        return QStringLiteral("SMB");
+    case 0xFF534D42: // CIFS_MAGIC_NUMBER
+    case 0xFE534D42: // SMB2_MAGIC_NUMBER
+        return QStringLiteral("SMB/CIFS");
+    default:
+        return QString();
+    }
 }
 
 } // namespace brix

@@ -27,6 +27,32 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace brix::test {
 
+// The stores the storage tests run on; the name is a test's suffix ("…/PostgreSQL").
+enum class Store { SQLite, PostgreSQL };
+
+inline std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// Makes `root` a data root of the store: for the server, its brix.ini names a new database of
+// the tests' server. False (with a failure added) when the server is not there.
+inline bool prepareStore(const QString& root, Store store) {
+    if (store == Store::SQLite) return true;
+    TestServer& server = TestServer::instance();
+    if (!server.running()) {
+        ADD_FAILURE() << server.failure().toStdString();
+        return false;
+    }
+    QString error;
+    const QString database = server.newDatabase(&error);
+    if (database.isEmpty()) {
+        ADD_FAILURE() << "CREATE DATABASE: " << error.toStdString();
+        return false;
+    }
+    QDir().mkpath(root);
+    return setStorageServer(root, database);
+}
+
 // Runs `work` in a child process (another copy of the program, with a connection of its own)
 // and answers its exit code: what `work` returned, 98 when it threw, -1 when it crashed.
 inline int inChild(const std::function<int()>& work) {

@@ -6,6 +6,8 @@
 #include "storage_fixture.h"
 #include "storage_messages.h"
 
+#include <libpq-fe.h>
+
 using namespace brix;
 using namespace brix::test;
 
@@ -422,6 +424,57 @@ TEST_P(CopiesTest, TheDataModuleTellsTheUserAndKeepsTheRecordInEdit) {
     EXPECT_THROW(t.post(), Abort);
     EXPECT_EQ(t.state(), TableState::Edit);
     EXPECT_EQ(t.field("Mesto").asString(), "Plzeň");
+}
+
+// The server ends this copy's connection (its backend terminated): between two actions the
+// next one connects again and does its work; inside a transaction the work is gone, the post
+// that met it fails with the Czech message and keeps the record in Edit with what was typed, and
+// the next post connects again.
+TEST_P(CopiesTest, ALostConnectionIsAStorageErrorTheEditStaysAndTheNextActionReconnects) {
+    if (!onServer()) GTEST_SKIP() << "a connection to a server only";
+    const QString server = storageServer(dir.path());
+    auto kill = [&] {
+        const int pid = PQbackendPID(db->pgHandle());
+        ASSERT_TRUE(TestServer::instance().admin(
+            server, QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        QString left = QStringLiteral("1");
+        for (int i = 0; i < 2000 && left != QLatin1String("0"); ++i) {
+            usleep(1000);
+            TestServer::instance().admin(
+                server,
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid),
+                &left);
+        }
+    };
+    kill();
+    EXPECT_EQ(stored(), "Praha/12");
+
+    Table t(*db, "T\\Osoby");
+    beginEdit(t, ConflictPolicy::Merge);
+    {
+        Database::Transaction tx(*db);
+        Table z(*db, "T\\Zasoby");
+        z.open();
+        add(z, {{"Cis_Vyr", 1}, {"Cis_Sklad", "1"}});
+        kill();
+        try {
+            t.post();
+            ADD_FAILURE() << "the post went through";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.kind(), StorageErrorKind::ConnectionLost);
+            EXPECT_EQ(e.message(), "Spojení s databázovým serverem bylo přerušeno");
+        }
+        EXPECT_EQ(t.state(), TableState::Edit);
+        EXPECT_EQ(t.field("Mesto").asString(), "Plzeň");
+        EXPECT_THROW(z.refresh(), StorageError); // nothing more runs in the transaction
+        EXPECT_THROW(tx.commit(), StorageError);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    t.post();
+    EXPECT_EQ(stored(), "Plzeň/12");
+    Table z(*db, "T\\Zasoby");
+    z.open();
+    EXPECT_TRUE(z.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CopiesTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),

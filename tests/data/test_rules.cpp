@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 
 using namespace brix;
 using namespace brix::test;
@@ -376,6 +377,48 @@ TEST_P(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     EXPECT_EQ(hm.data(hm.index(0, 0)).toString(), "297,50");
     EXPECT_EQ(hm.data(hm.index(1, 0)).toString(), "-3229251,00");
     EXPECT_EQ(hm.data(hm.index(2, 0)).toString(), "");
+}
+
+// A SQLite data root kept by one copy at a time (as on a network file system, where the file
+// locks and the log's shared memory are not safe): another copy is told why and of the server
+// option; the database keeps a rollback journal, never the write-ahead log.
+TEST(SingleCopy, AnotherCopyIsToldWhyAndOfTheServerAndNoLogIsKept) {
+    QTemporaryDir dir;
+    auto db = Database::open(dir.path(), {.singleCopy = true});
+    {
+        Table t(*db, "Ciselnik\\Sklady");
+        t.open();
+        t.insert();
+        t.field("Cis_Sklad").setString("HL");
+        t.post();
+    }
+    for (bool single : {true, false}) {
+        EXPECT_EQ(inChild([&] {
+                      try {
+                          auto other = Database::open(dir.path(),
+                                                      {.busyTimeoutMs = 100, .singleCopy = single});
+                          return 1;
+                      } catch (const StorageError& e) {
+                          return e.kind() == StorageErrorKind::Busy &&
+                                         e.message().contains("jen jeden program najednou") &&
+                                         e.message().contains("[Databaze]") &&
+                                         e.message().contains("Server")
+                                     ? 0
+                                     : 2;
+                      }
+                  }),
+                  0)
+            << single;
+    }
+    {
+        Statement mode = db->prepare("PRAGMA journal_mode");
+        ASSERT_TRUE(mode.step());
+        EXPECT_EQ(mode.columnText(0), "delete");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("brix.sqlite-wal")));
+    // Closed, the root is anybody's again.
+    db.reset();
+    EXPECT_NO_THROW(Database::open(dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Upgrade, ::testing::Values(Store::SQLite, Store::PostgreSQL),

@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <libpq-fe.h>
 
@@ -30,13 +29,6 @@ extern char** environ;
 
 namespace brix::test {
 
-// The stores the storage tests run on; the name is a test's suffix ("…/PostgreSQL").
-enum class Store { SQLite, PostgreSQL };
-
-inline std::string storeName(const ::testing::TestParamInfo<Store>& info) {
-    return info.param == Store::SQLite ? "SQLite" : "PostgreSQL";
-}
-
 class TestServer {
 public:
     static TestServer& instance() {
@@ -47,18 +39,19 @@ public:
     bool running() const { return running_; }
     const QString& failure() const { return failure_; }
 
-    // A new empty database; answers its connection string.
-    QString newDatabase() {
+    // A new empty database; answers its connection string (empty, with `error` told, when it
+    // cannot be made).
+    QString newDatabase(QString* error = nullptr) {
         const QString name = QStringLiteral("t%1_%2").arg(getpid()).arg(++databases_);
         PGconn* c = PQconnectdb(conninfo(QStringLiteral("postgres")).toUtf8().constData());
         const QByteArray sql =
             "CREATE DATABASE " + name.toUtf8() + " TEMPLATE template0 ENCODING 'UTF8'";
         PGresult* r = PQexec(c, sql.constData());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!ok) ADD_FAILURE() << "CREATE DATABASE: " << PQerrorMessage(c);
+        if (!ok && error) *error = QString::fromUtf8(PQerrorMessage(c));
         PQclear(r);
         PQfinish(c);
-        return conninfo(name);
+        return ok ? conninfo(name) : QString();
     }
 
     QString conninfo(const QString& database) const {
@@ -184,18 +177,5 @@ private:
     int guardian_ = -1;
     int databases_ = 0;
 };
-
-// Makes `root` a data root of the store: for the server, its brix.ini names a new database of
-// the tests' server. False (with a failure added) when the server is not there.
-inline bool prepareStore(const QString& root, Store store) {
-    if (store == Store::SQLite) return true;
-    TestServer& server = TestServer::instance();
-    if (!server.running()) {
-        ADD_FAILURE() << server.failure().toStdString();
-        return false;
-    }
-    QDir().mkpath(root);
-    return setStorageServer(root, server.newDatabase());
-}
 
 } // namespace brix::test

@@ -97,7 +97,11 @@ bool Aplikace::spust() {
 }
 
 void Aplikace::obnovStav() {
-    if (menu_) menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev, koren_);
+    if (menu_)
+        menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
+                          db_ && db_->onServer()
+                              ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
+                              : koren_);
 }
 
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {

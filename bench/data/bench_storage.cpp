@@ -568,7 +568,14 @@ void close100(benchmark::State& state, bool server) {
         if (d.stav() == QLatin1String("2")) z.stornuj(kPrijemka);
         const QString s = d.stav();
         state.ResumeTiming();
-        if (!z.uzavri(kPrijemka, s).ok()) state.SkipWithError("not closed");
+        const sklad::VysledekPohybu v = z.uzavri(kPrijemka, s);
+        if (!v.ok()) {
+            static std::string why;
+            why = "not closed:";
+            for (const sklad::Zprava& m : v.zpravy)
+                why += ' ' + m.text.toStdString();
+            state.SkipWithError(why.c_str());
+        }
     }
 }
 
@@ -779,7 +786,9 @@ void close100RawPg(benchmark::State& state) {
         PQclear(pgExec(c, uklid));
         state.ResumeTiming();
     }
-    PQclear(pgExec(c, "DEALLOCATE ALL"));
+    for (const char* name : {"hlavicka", "polozky", "vyrobek", "zasoba", "zasobaZapis",
+                             "vyrobekZapis", "denik", "polozkaZapis", "hlavickaZapis"})
+        PQclear(pgExec(c, QByteArray("DEALLOCATE \"") + name + '"'));
 }
 
 } // namespace

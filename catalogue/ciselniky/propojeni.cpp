@@ -5,8 +5,6 @@
 #include "formul_vyr_sql.h"
 #include "formul_vyrobky.h"
 #include "formulare.h"
-#include "prikazy.h"
-#include "util/nastaveni.h"
 #include "vyber_vyrobek.h"
 
 #include <QPointer>
@@ -133,32 +131,6 @@ TFormulVyrobky& TCiselniky::vyrobky() {
 VyberVyrobku& TCiselniky::volbaVyrobku() {
     if (!volbaVyrobku_) volbaVyrobku_ = VolbaVyrobkuFormulari(vyrobky(), dataCis());
     return *volbaVyrobku_;
-}
-
-TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObsluhu& nastav) {
-    auto* c = new TCiselniky(hlavniOkno, dm);
-    // Each command shows its list in normal mode: the table in the list's order, all records.
-    auto ukaz = [](RegisterForm& f) {
-        f.setChooserMode(false);
-        f.showRegister();
-    };
-    c->obor();
-    c->firmy();
-    c->vynSkup();
-    c->vyrobky();
-    // With the quick product search switched on in the settings it is there from the start.
-    if (nastaveniProgramu().OkVyrSQL) FormulVyrSQL(c->vyrobky(), dm);
-    nastav(prikaz::Vyrobky, [c, ukaz] { ukaz(c->vyrobky()); });
-    nastav(prikaz::Firmy, [c, ukaz] { ukaz(c->firmy()); });
-    nastav(prikaz::Obory, [c, ukaz] { ukaz(c->obor()); });
-    nastav(prikaz::Skonto, [c, ukaz] { ukaz(c->skonto()); });
-    nastav(prikaz::RabatniTabulka, [c, ukaz] { ukaz(c->rabSkup()); });
-    nastav(prikaz::VynosoveSkupiny, [c, ukaz] { ukaz(c->vynSkup()); });
-    nastav(prikaz::Meny, [c, ukaz] { ukaz(c->zeme()); });
-    nastav(prikaz::CelniSazebnik, [c, ukaz] { ukaz(c->celSaz()); });
-    nastav(prikaz::DruhyUctu, [c, ukaz] { ukaz(c->druhUctu()); });
-    nastav(prikaz::Strediska, [c, ukaz] { ukaz(c->stred()); });
-    return *c;
 }
 
 } // namespace brix

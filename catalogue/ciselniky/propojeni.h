@@ -1,7 +1,7 @@
 #pragma once
 // The code lists of the program: one form per list, created when first needed and kept for
-// the run (other forms open them as choosers), over the data module's shared tables; and the
-// commands of the main menu's "&Číselníky" that show them.
+// the run (other forms open them as choosers), over the data module's shared tables. The shell
+// creates them and wires the main menu's "&Číselníky" to them (PropojCiselniky).
 
 #include <QObject>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     TCiselniky(QWidget& okno, TDataCis& dm);
     ~TCiselniky() override;
 
-    // The one instance of the run (null before PropojCiselniky).
+    // The one instance of the run (null before the shell creates it).
     static TCiselniky* instance();
 
     TDataCis& dataCis();
@@ -88,15 +88,5 @@ private:
     std::unique_ptr<VyberVyrobku> volbaVyrobku_;
     std::function<bool()> vyberZamestnance_;
 };
-
-// Gives a main-menu command (an id of shell/prikazy.h) its handler.
-using NastavObsluhu = std::function<void(const QString& prikaz, std::function<void()> obsluha)>;
-
-// Creates the run's code lists as a child of the main window and wires the "&Číselníky"
-// commands "&Výrobky", "&Firmy", "&Obory", "&Skonto", "&Rabatní tabulka", "Vý&nosové skupiny",
-// "&Měny", "&Celní sazebník", "&Druhy účtů" and "S&třediska" to show their forms modally (in
-// normal mode). The fields of business and the partner register, then the revenue groups and
-// the product form are created at once; the other lists when first needed.
-TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObsluhu& nastav);
 
 } // namespace brix

@@ -11,6 +11,7 @@
 #include "hlavni_okno.h"
 #include "koren.h"
 #include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "query.h"
 #include "sestava.h"
 #include "statusbar.h"

@@ -13,6 +13,7 @@
 #include "nastaveni_form.h"
 #include "prihlaseni_dlg.h"
 #include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "shell_fixture.h"
 #include "zamestnanci.h"
 
@@ -217,13 +218,7 @@ protected:
 
 TEST_F(LayoutTest, MainWindowShowsItsWholeMenuAndStatusLine) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(kSirkaObrazovky, kVyskaObrazovky));
-    ui.answerModal(
-        [](QDialog& d) {
-            auto& dlg = static_cast<TPasswordDlg&>(d);
-            dlg.Password->setText(QString::fromUtf16(kDemoHeslo));
-            dlg.OKBtnClick();
-        },
-        QStringLiteral("PasswordDlg"));
+    prihlas(QString::fromUtf16(kDemoHeslo));
     dm.reset();
     db.reset();
     Aplikace app(dir.path(), {"brix"});

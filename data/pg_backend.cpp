@@ -1141,7 +1141,15 @@ public:
                 buffer_.append("\\N");
                 continue;
             }
-            for (char ch : std::as_const(value_)) {
+            // Most values hold nothing COPY escapes: appended whole.
+            const char* text = value_.constData();
+            const qsizetype n = value_.size();
+            qsizetype plain = 0;
+            while (plain < n && text[plain] != '\\' && text[plain] != '\t' && text[plain] != '\n' &&
+                   text[plain] != '\r')
+                ++plain;
+            buffer_.append(text, plain);
+            for (char ch : QByteArrayView(text + plain, n - plain)) {
                 switch (ch) {
                 case '\\':
                     buffer_.append("\\\\");

@@ -209,7 +209,9 @@ protected:
                                    "max(STAV) FROM \"%1\"")
                         .arg(r.hlavicka));
         q.open();
-        if (pocet >= 0) EXPECT_EQ(q.field(0).asInteger(), pocet) << r.hlavicka.toStdString();
+        if (pocet >= 0) {
+            EXPECT_EQ(q.field(0).asInteger(), pocet) << r.hlavicka.toStdString();
+        }
         EXPECT_EQ(q.field(1).asInteger(), q.field(0).asInteger()) << r.hlavicka.toStdString();
         EXPECT_EQ(q.field(2).asString(), "2");
         EXPECT_EQ(q.field(3).asString(), "2");

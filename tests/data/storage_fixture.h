@@ -98,10 +98,15 @@ class StorageTest : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
+        ASSERT_TRUE(prepareStore(dir.path(), store()));
         db = Database::open(dir.path(), options());
     }
-    bool onServer() const { return GetParam() == Store::PostgreSQL; }
+    // The store of the test's parameter; SQLite for a test without one (TEST_F).
+    Store store() const {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info && info->value_param() ? GetParam() : Store::SQLite;
+    }
+    bool onServer() const { return store() == Store::PostgreSQL; }
     // Another copy's commit reaches this copy with the server's notice of it, a moment after the
     // commit (on SQLite at once): waits until the change counter has moved past `before`, at
     // most two seconds.

@@ -224,10 +224,13 @@ protected:
 TEST_P(Procesy, ACopyKilledAtAnyInstantLeavesNoHalfPostedDocument) {
     std::mt19937 rng(std::random_device{}());
     int posledniDoklady = 0;
+    // A closing on the server takes longer (a round trip a statement): the copy lives longer
+    // before it is killed, so that it is killed in its closings as often as on SQLite.
+    const unsigned okno = GetParam() == Store::PostgreSQL ? 600000 : 150000;
     for (int pokus = 1; pokus <= 100; ++pokus) {
         Proces p = spust("havarie", dir.path(), unsigned(rng()));
         ASSERT_TRUE(cekejNaStart(p)) << "pokus " << pokus;
-        usleep(useconds_t(rng() % 150000));
+        usleep(useconds_t(rng() % okno));
         kill(p.pid, SIGKILL);
         const int stav = dokonci(p);
         ASSERT_TRUE(WIFSIGNALED(stav)) << "pokus " << pokus;

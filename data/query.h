@@ -65,6 +65,8 @@ private:
     // The statement of the text, prepared once while the text stays (an open query run again with
     // other parameters reuses it), reset and bound anew.
     Statement& prepareBound();
+    // The field of a table the statement reads that has the column's name.
+    const FieldDef* tableField(const QString& column) const;
 
     Database& db_;
     QString sql_, workDir_;
@@ -72,13 +74,15 @@ private:
     QVector<FieldDef> fields_;
     QVector<QVector<QVariant>> rows_;
     std::unique_ptr<Statement> prepared_;
+    QVector<const TableDef*> tables_; // the tables the statement reads
     int pos_ = 0;
     bool active_ = false, eof_ = true, bof_ = true;
 };
 
 // Replaces the table addresses after FROM, JOIN, INTO, UPDATE (and in FROM lists) with the SQL
 // tables of the catalogue; string literals, identifiers of columns and parameters stay as they are.
-QString translateTableNames(const QString& sql, const Database& db,
-                            const QString& workingDirectory);
+// `tables` gets the tables named.
+QString translateTableNames(const QString& sql, const Database& db, const QString& workingDirectory,
+                            QVector<const TableDef*>* tables = nullptr);
 
 } // namespace brix

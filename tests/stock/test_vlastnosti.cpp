@@ -2,7 +2,8 @@
 // after each step: new receipts, issues, transfers and goods received; items added, changed,
 // moved and deleted; documents deleted, closed, altered in the tables and closed again,
 // reversed. Six products (5 is not a stock item, 6 does not exist) in three warehouses, with
-// reservations on and off. A failure names the seed and the steps that led to it.
+// reservations on and off, on both stores (fewer sequences on the server, where each step costs
+// round trips). A failure names the store, the seed and the steps that led to it.
 #include "sklad_fixture.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@ const RodinaDokladu& V = RodinaDokladu::vydejka();
 const RodinaDokladu& Z = RodinaDokladu::dodavka();
 
 constexpr int kSekvenci = 3000;
+constexpr int kSekvenciNaServeru = 300;
 constexpr int kKroku = 40;
 
 struct Doklad {
@@ -24,7 +26,7 @@ struct Doklad {
     int cislo;
 };
 
-class Vlastnosti : public SkladTest {
+class Vlastnosti : public SkladNaObou {
 protected:
     // Back to a root without documents or stock, the series at 1.
     void vycisti() {
@@ -156,7 +158,7 @@ protected:
     std::vector<Doklad> doklady_;
 };
 
-TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
+TEST_P(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     QElapsedTimer cas;
     cas.start();
     qint64 casKontroly = 0;
@@ -166,8 +168,9 @@ TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     const unsigned zaklad = ok ? pevny : std::random_device{}();
     const int pocet = qEnvironmentVariableIsSet("BRIX_SEKVENCI")
                           ? qEnvironmentVariableIntValue("BRIX_SEKVENCI")
-                      : ok ? 1
-                           : kSekvenci;
+                      : ok          ? 1
+                      : naServeru() ? kSekvenciNaServeru
+                                    : kSekvenci;
     for (int s = 0; s < pocet; ++s) {
         const unsigned seed = zaklad + unsigned(s);
         rng_.seed(seed);
@@ -191,6 +194,9 @@ TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     std::cout << "kontrola " << casKontroly / 1000000 << " ms\n";
     std::cout << pocet << " sekvencí po " << kKroku << " krocích za " << cas.elapsed() << " ms\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Vlastnosti, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace
 } // namespace brix::test

@@ -30,8 +30,7 @@ std::optional<Decimal> zakladZNetta(Decimal netto, Decimal rabat) {
 // A line's amount for the factor's units: the amount divided by the factor at the step, 0 for a
 // factor of 0. Any other factor divides, one between 0 and 1 too.
 Decimal naFaktor(Decimal castka, Decimal faktor, Decimal krok) {
-    if (faktor.isZero()) return Decimal();
-    Decimal r = castka / faktor;
+    Decimal r = ZaJednotku(castka, faktor).value_or(Decimal());
     ZaokrouhliKrok(r, krok);
     return r;
 }

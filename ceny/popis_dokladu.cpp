@@ -37,7 +37,7 @@ PoleHlavicky poleDodacihoListu() {
 
 PopisDokladu dodaciList() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::DodaciList;
+    d.ceneni = DruhCeneni::DodaciList;
     d.typUctu = QStringLiteral("DL");
     d.nazevRodiny = QStringLiteral("Dodací list");
     d.hlavicka = QStringLiteral("Ext_Ucty\\DodListy\\Hla_DL");
@@ -60,7 +60,7 @@ PopisDokladu dodaciList() {
 
 PopisDokladu fakturaVydana() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::FakturaVydana;
+    d.ceneni = DruhCeneni::FakturaVydana;
     d.typUctu = QStringLiteral("FV");
     d.nazevRodiny = QStringLiteral("Faktura vydaná");
     d.hlavicka = QStringLiteral("Ext_Ucty\\FaVydane\\Hla_FaV");
@@ -103,7 +103,7 @@ PopisDokladu fakturaVydana() {
 
 PopisDokladu pokladna() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::Pokladna;
+    d.ceneni = DruhCeneni::Pokladna;
     d.typUctu = QStringLiteral("J");
     d.nazevRodiny = QStringLiteral("Prodej za hotové");
     d.hlavicka = QStringLiteral("Pokladna\\Obchod\\Hla_PokO");
@@ -138,7 +138,7 @@ PopisDokladu pokladna() {
 
 PopisDokladu objednavkaPrijata() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::ObjednavkaPrijata;
+    d.ceneni = DruhCeneni::ObjednavkaPrijata;
     d.typUctu = QStringLiteral("OP");
     d.nazevRodiny = QStringLiteral("Objednávka přijatá");
     d.hlavicka = QStringLiteral("Objednav\\Prijate\\Hla_OvjP");
@@ -183,7 +183,7 @@ PoleHlavicky poleNakupu(const char* mena, const char* cizi) {
 
 PopisDokladu prijemZbozi() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::PrijemZbozi;
+    d.ceneni = DruhCeneni::PrijemZbozi;
     d.typUctu = QStringLiteral("3");
     d.nazevRodiny = QStringLiteral("Příjem zboží");
     d.hlavicka = QStringLiteral("Ext_Ucty\\PrijZb\\Hla_DLP");
@@ -210,7 +210,7 @@ PopisDokladu prijemZbozi() {
 
 PopisDokladu objednavkaVydana() {
     PopisDokladu d;
-    d.rodina = RodinaDokladu::ObjednavkaVydana;
+    d.ceneni = DruhCeneni::ObjednavkaVydana;
     d.typUctu = QStringLiteral("OV");
     d.nazevRodiny = QStringLiteral("Objednávka vydaná");
     d.hlavicka = QStringLiteral("Objednav\\Vydane\\Hla_OvjV");
@@ -244,8 +244,8 @@ const std::array<PopisDokladu, 6>& popisy() {
 
 } // namespace
 
-const PopisDokladu& popisDokladu(RodinaDokladu rodina) {
-    return popisy()[static_cast<size_t>(rodina)];
+const PopisDokladu& popisDokladu(DruhCeneni ceneni) {
+    return popisy()[static_cast<size_t>(ceneni)];
 }
 
 const PopisDokladu* popisDokladuTypu(const QString& typUctu) {

@@ -10,7 +10,8 @@
 
 namespace brix {
 
-enum class RodinaDokladu {
+// The ways of pricing a document (one per priced family), each named by the family it came from.
+enum class DruhCeneni {
     DodaciList,        // "DL", delivery note: the reference
     FakturaVydana,     // "FV", issued invoice
     Pokladna,          // "J", cash sale
@@ -101,7 +102,7 @@ struct PoleHlavicky {
 };
 
 struct PopisDokladu {
-    RodinaDokladu rodina;
+    DruhCeneni ceneni;   // its way of pricing
     QString typUctu;     // "DL", "FV", "J", "OP", "3", "OV"
     QString nazevRodiny; // as the tools name the family
     QString hlavicka;    // the header table's address
@@ -132,7 +133,7 @@ struct PopisDokladu {
 };
 
 // The description of a family.
-const PopisDokladu& popisDokladu(RodinaDokladu rodina);
+const PopisDokladu& popisDokladu(DruhCeneni ceneni);
 // By the document type ("DL", "FV", "J", "OP", "3", "OV"; case ignored); null for another.
 const PopisDokladu* popisDokladuTypu(const QString& typUctu);
 

@@ -333,6 +333,16 @@ bool setStorageServer(const QString& root, const QString& server, QString* error
 Database::Database() = default;
 
 std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions& options) {
+    // Without TZ the C library looks at the zone file on the disk at every local-time conversion
+    // (each date read from a record, each time stamp written); naming the same file once keeps
+    // the zone and spares the file system a call per date. Set once, before any other thread.
+    static const bool zona = [] {
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            return false;
+        qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(zona);
     QDir dir(root);
     if (!dir.exists()) {
         if (!options.create || !QDir().mkpath(root))

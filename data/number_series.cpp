@@ -39,6 +39,18 @@ const QString kPrvCis = QStringLiteral("PrvCis");
 
 constexpr qint64 kNejvyssiCislo = std::numeric_limits<qint64>::max();
 
+// The largest number a field of the kind keeps: a product number is a long integer.
+qint64 konecPole(const FieldDef& pole) {
+    switch (pole.kind) {
+    case FieldKind::SmallInt:
+        return std::numeric_limits<qint16>::max();
+    case FieldKind::LongInt:
+        return std::numeric_limits<qint32>::max();
+    default:
+        return kNejvyssiCislo;
+    }
+}
+
 [[noreturn]] void vycerpana(const QString& rada, const Table& t) {
     throw StorageError(StorageErrorKind::Other,
                        rada + QStringLiteral(" je vyčerpána, další číslo nelze přidělit"),
@@ -101,8 +113,10 @@ qint64 CisloZRady(Table& cisRada, Table& vyrobky, const QString& rada) {
     cisRada.edit();
     qint64 n = cisRada.field(QStringLiteral("Prvni_Cis")).asInteger();
     Probe used(vyrobky, QStringLiteral("Cis_vyr"));
+    // The series ends where the product number field does.
+    const qint64 konec = konecPole(vyrobky.fieldDef(vyrobky.fieldIndex(QStringLiteral("Cis_vyr"))));
     do {
-        if (n == kNejvyssiCislo) {
+        if (n >= konec) {
             cisRada.cancel();
             vycerpana(QStringLiteral("Číselná řada výrobků ") + OrizniVpravo(rada), cisRada);
         }

@@ -8,9 +8,10 @@
 
 namespace brix {
 
-// Numbers are 64-bit, as the fields that keep them. A series that cannot give out another
-// number (the next one would not fit) refuses with StorageError: "Číselná řada dokladů typu DL je
-// vyčerpána, další číslo nelze přidělit" (and "Číselná řada výrobků ..." for a product series).
+// Document numbers are 64-bit, as the fields that keep them; a product series ends where the
+// product number (a long integer) does. A series that cannot give out another number (the next
+// one would not fit) refuses with StorageError: "Číselná řada dokladů typu DL je vyčerpána,
+// další číslo nelze přidělit" (and "Číselná řada výrobků ..." for a product series).
 
 // `cisUctu` is the open cursor on "Ciselnik\Cis_uctu". With cislo <= 0 a query: PrvCis of the
 // type's series, -1 without one. With cislo > 0 the number is recorded as used: the answer is

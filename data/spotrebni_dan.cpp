@@ -4,6 +4,8 @@
 #include "util/numeric.h"
 #include "util/text_utils.h"
 
+#include <vector>
+
 namespace brix {
 
 namespace {
@@ -35,28 +37,31 @@ SpotrebniDan SpotrebniDanPolozky(Decimal objem, Decimal spotrDan, Decimal mnozst
 int PrepocetSpotrebniDane(Database& db, qint64 cisUctu, qint64 porCis, qint64 cisVyr,
                           Decimal mnozstvi) {
     Database::Transaction tx(db);
+    // Most items have no duty row: they are answered before the product is read.
+    Table prir(db, QStringLiteral("Ext_Ucty\\DodListy\\Prir_DL"));
+    prir.open();
+    prir.setRange({cisUctu, porCis}, {cisUctu, porCis});
+    std::vector<Table::Bookmark> radky;
+    for (prir.first(); !prir.eof() && prir.hasRecord(); prir.next())
+        if (OrizniVpravo(prir.field(QStringLiteral("Druh_Prir")).asString()) == QLatin1String("SD"))
+            radky.push_back(prir.bookmark());
+    if (radky.empty()) return 0;
     Table vyr(db, QStringLiteral("Ciselnik\\Vyrobky"));
     vyr.open();
     if (!vyr.locate(QStringLiteral("Cis_vyr"), {cisVyr})) return 0;
     const SpotrebniDan dan =
         SpotrebniDanPolozky(decimalOf(vyr, QStringLiteral("Objem")),
                             decimalOf(vyr, QStringLiteral("Spotr_Dan")), mnozstvi);
-    Table prir(db, QStringLiteral("Ext_Ucty\\DodListy\\Prir_DL"));
-    prir.open();
-    prir.setRange({cisUctu, porCis}, {cisUctu, porCis});
-    int zapsano = 0;
-    for (prir.first(); !prir.eof() && prir.hasRecord(); prir.next()) {
-        if (OrizniVpravo(prir.field(QStringLiteral("Druh_Prir")).asString()) != QLatin1String("SD"))
-            continue;
+    for (const Table::Bookmark b : radky) {
+        prir.gotoBookmark(b);
         prir.edit();
         setIfPresent(prir, QStringLiteral("Mnozstvi"), dan.mnozstvi);
         setIfPresent(prir, QStringLiteral("JCena"), dan.jCena);
         setIfPresent(prir, QStringLiteral("CCena"), dan.cCena);
         prir.post();
-        ++zapsano;
     }
     tx.commit();
-    return zapsano;
+    return int(radky.size());
 }
 
 } // namespace brix

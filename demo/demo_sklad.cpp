@@ -4,8 +4,11 @@
 #include "datacis.h"
 #include "demo.h"
 #include "demo_zaklad.h"
+#include "nacteni_dokladu.h"
 #include "number_series.h"
 #include "pravidla_dokladu.h"
+#include "rodina.h"
+#include "util/nastaveni.h"
 #include "zauctovani.h"
 
 #include <QDate>
@@ -87,17 +90,52 @@ int prijemka(TDataCis& dm, Table& sklad, const QDate& datum, const QString& text
 void proved(const sklad::VysledekPohybu& v) {
     if (v.ok()) return;
     throw StorageError(StorageErrorKind::Other, v.zpravy.empty()
-                                                    ? QStringLiteral("Příjemku nelze uzavřít.")
+                                                    ? QStringLiteral("Doklad nelze uzavřít.")
                                                     : v.zpravy.back().text);
+}
+
+// A sale entered as its form enters it (the entry controller prices each item from the shop's
+// warehouse) and, with `uzavrit`, closed by the posting engine; answers its number.
+int prodej(TDataCis& dm, sklad::KontextPohybu& kontext, const doklad::Rodina& rodina,
+           const QString& hlavicka, const std::vector<std::pair<const Vyrobek*, int>>& polozky,
+           bool uzavrit) {
+    QString text = hlavicka;
+    const bool podleCisla = nastaveniProgramu().hledaniDleCislaVyrobku();
+    for (const auto& [v, mnozstvi] : polozky)
+        text += (podleCisla ? v->cislo.toString() : v->objCis) + QLatin1Char(';') +
+                QString::number(mnozstvi) + QLatin1Char('\n');
+    const doklad::VysledekNacteni n = doklad::NactiDoklad(dm, rodina, text, rodina.popis);
+    if (!n.cislo) throw StorageError(StorageErrorKind::Other, n.chyba);
+    if (uzavrit) proved(sklad::Zauctovani(kontext, *rodina.sklad).uzavri(n.cislo, QString()));
+    return n.cislo;
+}
+
+// The shop's sales: delivery notes closed with their invoices (one reversed and closed again,
+// keeping its invoice number), one still open, and cash sales of the day closed into the cash
+// balance.
+void prodeje(TDataCis& dm, sklad::KontextPohybu& kontext, const std::vector<Vyrobek>& vyrobky) {
+    if (vyrobky.size() < 12) return;
+    const auto v = [&](size_t i) { return &vyrobky[i]; };
+    const QString dl = QStringLiteral("Cis_Firmy=1\nCis_Obor=1\nDruh_Ceny=VO\nCis_Sklad=1\n"
+                                      "Vystavil=SPRAVCE\nDealer=SPRAVCE\n");
+    const doklad::Rodina& d = doklad::dodaciList();
+    prodej(dm, kontext, d, dl, {{v(0), 2}, {v(3), 1}, {v(7), 3}}, true);
+    const int znovu = prodej(dm, kontext, d, dl, {{v(1), 1}, {v(8), 2}}, true);
+    proved(sklad::Zauctovani(kontext, *d.sklad).stornuj(znovu));
+    proved(sklad::Zauctovani(kontext, *d.sklad).uzavri(znovu, QStringLiteral("S")));
+    prodej(dm, kontext, d, dl, {{v(9), 1}, {v(10), 1}}, false);
+    const QString kasa = QStringLiteral("Cis_Sklad=1\nDruh_Ceny=MO\n");
+    prodej(dm, kontext, doklad::pokladna(), kasa, {{v(2), 1}, {v(11), 2}}, true);
+    prodej(dm, kontext, doklad::pokladna(), kasa, {{v(4), 1}}, true);
 }
 
 } // namespace
 
 void NaplnSklad(Database& db) {
     TDataCis dm(db);
-    sklad::InstalujPravidlaSkladovychDokladu(dm, [] { return sklad::NastaveniPohybu(); });
+    doklad::InstalujPravidlaDokladu(dm, [] { return sklad::NastaveniPohybu(); });
     sklad::KontextPohybu kontext(db, sklad::NastaveniPohybu());
-    const sklad::RodinaDokladu& rodina = sklad::RodinaDokladu::prijemka();
+    const sklad::RodinaDokladu& rodina = *doklad::prijemka().sklad;
 
     std::vector<Vyrobek> vyrobky;
     {
@@ -146,6 +184,7 @@ void NaplnSklad(Database& db) {
     proved(sklad::Zauctovani(kontext, rodina).stornuj(storno));
     for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableCisUctu, dm.TableSklady})
         t->close();
+    prodeje(dm, kontext, vyrobky);
 }
 
 } // namespace brix::demo

@@ -4,6 +4,7 @@
 #include "datacis.h"
 #include "number_series.h"
 #include "platform.h"
+#include "rodina.h"
 #include "storage_error.h"
 #include "util/numeric.h"
 #include "util/text_utils.h"
@@ -14,38 +15,17 @@ namespace brix::doklad {
 
 namespace {
 
-const QString kChyba = QStringLiteral("Chyba");
-const QString kInformace = QStringLiteral("Informace");
-const QString kVarovani = QStringLiteral("Varování");
-
-Decimal castka(const Table& t, const QString& pole) {
-    return sklad::castkaPole(t, pole);
-}
-
 QString text(const Table& t, const QString& pole) {
     return sklad::textPole(t, pole);
 }
 
 void nastav(Table& t, const QString& pole, const QVariant& hodnota) {
-    const int i = t.fieldIndex(pole);
+    const int i = pole.isEmpty() ? -1 : t.fieldIndex(pole);
     if (i >= 0) t.setFieldValue(i, hodnota);
-}
-
-void nastavCastku(Table& t, const QString& pole, Decimal d) {
-    nastav(t, pole, d.toDouble());
-}
-
-Decimal zaokrouhleno(Decimal x, Decimal krok) {
-    ZaokrouhliKrok(x, krok);
-    return x;
 }
 
 bool upravovana(const Table& t) {
     return t.state() == TableState::Edit || t.state() == TableState::Insert;
-}
-
-QString cisloTextem(Decimal d) {
-    return d.toShortString();
 }
 
 // What a storage failure of a save tells the user: the data module has shown the table's own
@@ -59,124 +39,40 @@ void ukazChybu(const std::exception_ptr& e) {
     }
 }
 
-// The rebate of the product's rebate group (TableVyr current) for the header's branch, which
-// must lie in 1..20 (else it becomes 1, with the warning).
-Decimal rabatSkupiny(RizeniDokladu& r) {
-    TDataCis& dm = r.dm();
-    Table& h = r.hlavicka();
-    Table& vyr = *dm.TableVyr;
-    const QVariant skupina = vyr.fieldValue(vyr.fieldIndex(QStringLiteral("Cis_RabSkp")));
-    std::optional<RabatniSkupina> g;
-    if (!skupina.isNull()) g = r.ceny().rabatniSkupina(int(skupina.toLongLong()));
-    if (!g) {
-        UkazZpravyCeny(
-            {{DruhZpravyCeny::RabatniSkupinaNenalezena,
-              skupina.isNull() ? QString() : QString::number(skupina.toLongLong()), QDate()}});
-        return Decimal();
-    }
-    int obor = int(sklad::cisloPole(h, QStringLiteral("Cis_Obor")));
-    if (obor < 1 || obor > 20) {
-        UkazZpravyCeny(
-            {{DruhZpravyCeny::OborMimoRozsah, text(h, QStringLiteral("Cis_Obor")), QDate()}});
-        obor = 1;
-        if (!upravovana(h)) h.edit();
-        nastav(h, QStringLiteral("Cis_Obor"), 1);
-    }
-    return g->Rabat[size_t(obor - 1)];
-}
-
-// Receipts and issues: the base price of the header's type, the rebate of the product's group
-// for wholesale and retail prices, the display price after it.
-void cenaSkladovehoDokladu(RizeniDokladu& r, bool prumernaSkladova) {
-    Table& p = r.polozky();
-    r.NactiCenu();
-    const QString druh = text(r.hlavicka(), QStringLiteral("Druh_Ceny")).toUpper();
-    Decimal rabat;
-    if (druh == QLatin1String("VO") || druh == QLatin1String("MO")) rabat = rabatSkupiny(r);
-    nastavCastku(p, QStringLiteral("Rabat"), rabat);
-    const Decimal zobr = zaokrouhleno(castka(p, QStringLiteral("Zakl_Cena_Zobr")) *
-                                          (Decimal(100) - rabat) / Decimal(100),
-                                      r.krokPolozky());
-    nastavCastku(p, QStringLiteral("Cena_Zobr"), zobr);
-    Decimal skl = zobr;
-    if (prumernaSkladova) {
-        // An issue leaves at the average stock price of its warehouse.
-        const Decimal krok = r.posilani().krokSkladKarty;
-        skl = zaokrouhleno(r.ceny()
-                               .CenaVyrobkuDleDruhu(QStringLiteral("IP"), QString(), krok,
-                                                    text(p, QStringLiteral("Cis_Sklad")))
-                               .cena,
-                           krok);
-    }
-    nastavCastku(p, QStringLiteral("Cena_Skl"), skl);
-}
-
-VlastnostiDokladu skladovy(const sklad::RodinaDokladu& rodina, bool vydejka) {
-    VlastnostiDokladu v;
-    v.rodina = &rodina;
-    v.typUctu = rodina.typUctu;
-    v.cenaZVyrobku = [vydejka](RizeniDokladu& r) { cenaSkladovehoDokladu(r, vydejka); };
-    v.prepocetPolozky = [vydejka](RizeniDokladu& r, Table& p, const PoleVstupu& pole) {
-        // An issue divides at the price step and rounds its stock line too.
-        PrepocetPolozkySkladu(p, pole, text(r.hlavicka(), QStringLiteral("Druh_Ceny")),
-                              r.krokPolozky(), vydejka ? r.nastaveni().ZaokrCen : r.krokPolozky(),
-                              vydejka);
-    };
-    v.poleVyrobku = {{"Cis_Vyr", "Cis_vyr"},   {"ObjCis", "ObjCis"},     {"Nazev", "Nazev"},
-                     {"Kod_Ozn1", "Kod_Ozn1"}, {"Kod_Ozn2", "Kod_Ozn2"}, {"Kod_Ozn3", "Kod_Ozn3"},
-                     {"DruhMn", "DruhMn"}};
-    return v;
-}
-
 } // namespace
 
-const VlastnostiDokladu& VlastnostiDokladu::prijemka() {
-    static const VlastnostiDokladu v = skladovy(sklad::RodinaDokladu::prijemka(), false);
-    return v;
+Decimal PoleVstupu::hodnota(const QString& pole) const {
+    return TextNaCastku(text(pole));
 }
 
-const VlastnostiDokladu& VlastnostiDokladu::vydejka() {
-    static const VlastnostiDokladu v = skladovy(sklad::RodinaDokladu::vydejka(), true);
-    return v;
+CeneniDokladu::~CeneniDokladu() = default;
+
+bool CeneniDokladu::precenPodleOboru(RizeniDokladu&, PoleVstupu&) {
+    return false;
 }
 
-void PrepocetPolozkySkladu(Table& p, const PoleVstupu& pole, const QString& druhCeny,
-                           Decimal krokPolozky, Decimal krokDeleni, bool zaokrouhlitSklad) {
-    const Decimal q = TextNaCastku(pole.mnozstvi);
-    const Decimal zobr = zaokrouhleno(TextNaCastku(pole.cenaZobr), krokPolozky);
-    const Decimal skl = TextNaCastku(pole.cenaSkl);
-    Decimal zobrC = q * zobr;
-    Decimal sklC = q * skl;
-    const QString druh = druhCeny.trimmed().toUpper();
-    if (druh == QLatin1String("MO") || druh == QLatin1String("VO") || druh == QLatin1String("NC")) {
-        const qint64 faktor = castka(p, QStringLiteral("Faktor")).truncated();
-        if (faktor != 0) {
-            zobrC = zaokrouhleno(zobrC / Decimal(faktor), krokDeleni);
-            sklC = zaokrouhleno(sklC / Decimal(faktor), krokDeleni);
-        } else {
-            zobrC = sklC = Decimal();
-        }
-    }
-    zobrC = zaokrouhleno(zobrC, krokPolozky);
-    if (zaokrouhlitSklad) sklC = zaokrouhleno(sklC, krokPolozky);
-    nastavCastku(p, QStringLiteral("Mnozstvi"), q);
-    nastavCastku(p, QStringLiteral("Cena_Zobr"), zobr);
-    nastavCastku(p, QStringLiteral("Cena_ZobrC"), zobrC);
-    nastavCastku(p, QStringLiteral("Cena_Skl"), skl);
-    nastavCastku(p, QStringLiteral("Cena_SklC"), sklC);
-}
+void CeneniDokladu::pridejDPH(RizeniDokladu&, Table&, Decimal) {}
+
+void CeneniDokladu::poUlozeniPolozky(RizeniDokladu&) {}
+
+void CeneniDokladu::zapomen() {}
 
 // ---- the controller ----------------------------------------------------------------------------
 
-RizeniDokladu::RizeniDokladu(TDataCis& dm, const VlastnostiDokladu& vlastnosti, CenyDataCis& ceny,
+RizeniDokladu::RizeniDokladu(TDataCis& dm, const Rodina& rodina, CenyDataCis& ceny,
                              VyberVyrobku& vyber, const NastaveniProgramu& nastaveni,
                              const sklad::NastaveniPohybu& posilani)
-    : dm_(dm), v_(vlastnosti), ceny_(ceny), vyber_(vyber), n_(nastaveni), posilani_(posilani),
-      h_(&TDataCis::sdilena(dm.tabulka(vlastnosti.rodina->hlavicka), vlastnosti.rodina->hlavicka)),
-      p_(&TDataCis::sdilena(dm.tabulka(vlastnosti.rodina->polozky), vlastnosti.rodina->polozky)),
+    : dm_(dm), rodina_(rodina), ceny_(ceny), vyber_(vyber), n_(nastaveni), posilani_(posilani),
+      h_(&TDataCis::sdilena(dm.tabulka(rodina.hlavicka), rodina.hlavicka)),
+      p_(&TDataCis::sdilena(dm.tabulka(rodina.polozky), rodina.polozky)),
+      ceneni_(rodina.vstup.ceneni()),
       kontext_(std::make_unique<sklad::KontextPohybu>(dm.database(), posilani)) {}
 
 RizeniDokladu::~RizeniDokladu() = default;
+
+const VlastnostiDokladu& RizeniDokladu::vlastnosti() const {
+    return rodina_.vstup;
+}
 
 Table& RizeniDokladu::soukroma(const QString& adresa) const {
     auto& t = soukrome_[adresa];
@@ -195,13 +91,20 @@ bool RizeniDokladu::uzavren() const {
 
 QString RizeniDokladu::prvniDruh() const {
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    druhy.setRange({v_.typUctu}, {v_.typUctu});
+    druhy.setRange({rodina_.typUctu}, {rodina_.typUctu});
     druhy.first();
     return druhy.hasRecord() ? text(druhy, QStringLiteral("Druh")) : QString();
 }
 
 bool RizeniDokladu::existujeDoklad(int cislo) const {
-    return soukroma(v_.rodina->hlavicka).findKey({cislo});
+    return soukroma(rodina_.hlavicka).findKey({cislo});
+}
+
+bool RizeniDokladu::maPolozky(int cislo) const {
+    Table& polozky = soukroma(rodina_.polozky);
+    polozky.setRange({cislo}, {cislo});
+    polozky.first();
+    return polozky.hasRecord();
 }
 
 // ---- header ------------------------------------------------------------------------------------
@@ -209,19 +112,24 @@ bool RizeniDokladu::existujeDoklad(int cislo) const {
 void RizeniDokladu::ZalozHlavicku(const QString& vystavil) {
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    const int cislo = DalsiCisloUctu(rady, v_.typUctu, vychoziDruh_, -1);
+    const qint64 cislo = DalsiCisloUctu(rady, rodina_.typUctu, vychoziDruh_, -1);
     h_->insert();
     if (cislo > 0) nastav(*h_, QStringLiteral("CIS_UCTU"), cislo);
     nastav(*h_, QStringLiteral("Vystavil"), vystavil);
     nastav(*h_, QStringLiteral("STAV"), QStringLiteral("0"));
     const QDateTime dnes(QDate::currentDate(), QTime(0, 0));
-    nastav(*h_, QStringLiteral("Dat_Vystaveni"), dnes);
-    nastav(*h_, QStringLiteral("Dat_Plneni"), dnes);
+    nastav(*h_, rodina_.poleVystaveni, dnes);
+    nastav(*h_, rodina_.polePlneni, dnes);
     nastav(*h_, QStringLiteral("DRUH"), vychoziDruh_);
+    for (const auto& [pole, hodnota] : rodina_.novaHlavicka)
+        nastav(*h_, pole, hodnota);
     cisloEditovatelne_ = true;
     hlavickaZmenena_ = false;
 }
 
+// The checks of a new number and the save of its header are one write transaction: another
+// workstation's document (its header, or items it saved under the number) is either all there
+// when this one looks, or not at all, so a number it took is stepped over and never refused.
 bool RizeniDokladu::NovaHlavicka() {
     if (h_->state() != TableState::Insert) return !cisloEditovatelne_;
     // The entered values survive: the header is made again under the free number.
@@ -232,50 +140,75 @@ bool RizeniDokladu::NovaHlavicka() {
     const QString druh = text(*h_, QStringLiteral("DRUH"));
     h_->cancel();
     if (cislo <= 0) return false;
-    Platform& ui = Platform::current();
-    while (existujeDoklad(cislo)) {
-        ui.information(texty::UcetExistuje);
-        ++cislo;
+    QStringList zpravy;
+    bool polozky = false;
+    try {
+        Database::Transaction tr(dm_.database());
+        while (existujeDoklad(cislo)) {
+            zpravy << texty::UcetExistuje;
+            ++cislo;
+        }
+        if (cislo > 1 && !existujeDoklad(cislo - 1))
+            zpravy << QStringLiteral("Číslo účtu :(%1) neexistuje, přerušená číselná řada")
+                          .arg(cislo - 1);
+        polozky = maPolozky(cislo);
+        h_->insert();
+        for (const auto& [i, hodnota] : zadane)
+            h_->setFieldValue(i, hodnota);
+        nastav(*h_, QStringLiteral("CIS_UCTU"), cislo);
+        nastav(*h_, QStringLiteral("DRUH"), druh.isEmpty() ? vychoziDruh_ : druh);
+        nastav(*h_, QStringLiteral("STAV"), QStringLiteral("0"));
+        if (!polozky) {
+            h_->post();
+            Table& rady = *dm_.TableCisUctu;
+            if (!rady.active()) rady.open();
+            DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+            tr.commit();
+        }
+    } catch (...) {
+        if (h_->state() != TableState::Browse) h_->cancel();
+        ukazChybu(std::current_exception());
+        return false;
     }
-    if (cislo > 1 && !existujeDoklad(cislo - 1))
-        ui.information(
-            QStringLiteral("Číslo účtu :(%1) neexistuje, přerušená číselná řada").arg(cislo - 1));
-    h_->insert();
-    for (const auto& [i, hodnota] : zadane)
-        h_->setFieldValue(i, hodnota);
-    nastav(*h_, QStringLiteral("CIS_UCTU"), cislo);
-    nastav(*h_, QStringLiteral("DRUH"), druh.isEmpty() ? vychoziDruh_ : druh);
-    nastav(*h_, QStringLiteral("STAV"), QStringLiteral("0"));
-    NastavZaokrouhleni();
-    Table& polozky = soukroma(v_.rodina->polozky);
-    polozky.setRange({cislo}, {cislo});
-    polozky.first();
-    if (polozky.hasRecord()) {
+    Platform& ui = Platform::current();
+    for (const QString& z : zpravy)
+        ui.information(z);
+    if (polozky) {
+        // Items of no header hold the number: the header stays in insert for another number.
         ui.error(texty::MaPolozky);
         return false;
     }
+    h_->edit();
+    NastavZaokrouhleni();
     cisloEditovatelne_ = false;
+    novaUlozena_ = true;
+    return true;
+}
+
+// A header NovaHlavicka saved that the user leaves without saving anything is taken back.
+bool RizeniDokladu::smazNovouHlavicku() {
+    const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
+    try {
+        Database::Transaction tr(dm_.database());
+        if (maPolozky(cislo)) return false;
+        Table& h = soukroma(rodina_.hlavicka);
+        if (!h.findKey({cislo})) return true;
+        h.remove();
+        tr.commit();
+    } catch (...) {
+        ukazChybu(std::current_exception());
+        return false;
+    }
+    h_->refresh();
     return true;
 }
 
 bool RizeniDokladu::NastavZaokrouhleni() {
-    Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    if (!druhy.findKey({v_.typUctu, text(*h_, QStringLiteral("DRUH"))})) {
-        UkazZpravyCeny({{DruhZpravyCeny::NeexistujiciDruh, QString(), QDate()}});
-        krokPolozky_ = krokHlavicky_ = Decimal::fromRaw(1000);
-        return false;
-    }
-    krokPolozky_ = castka(druhy, QStringLiteral("ZaokrPol"));
-    krokHlavicky_ = castka(druhy, QStringLiteral("ZaokrHla"));
-    if (text(*h_, QStringLiteral("Druh_Ceny")).isEmpty()) {
-        if (!upravovana(*h_)) h_->edit();
-        nastav(*h_, QStringLiteral("Druh_Ceny"), text(druhy, QStringLiteral("Druh_ceny")));
-    }
-    return true;
+    return ceneni_->nastavZaokrouhleni(*this);
 }
 
-// Inside the caller's transaction: a header saved for the first time takes a number no stored
-// document has (another workstation may have saved one meanwhile), and the number is recorded.
+// Inside the caller's transaction: a header not saved yet takes a number no stored document
+// has, and the number is recorded.
 void RizeniDokladu::prvniUlozeniHlavicky(QStringList& zpravy) {
     if (h_->state() == TableState::Insert) {
         int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
@@ -289,7 +222,7 @@ void RizeniDokladu::prvniUlozeniHlavicky(QStringList& zpravy) {
     if (upravovana(*h_)) h_->post();
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    if (cislo > 0) DalsiCisloUctu(rady, v_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+    if (cislo > 0) DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
 }
 
 bool RizeniDokladu::UlozDoklad() {
@@ -315,44 +248,13 @@ bool RizeniDokladu::UlozDoklad() {
     for (const QString& z : zpravy)
         Platform::current().information(z);
     hlavickaZmenena_ = false;
+    novaUlozena_ = false;
     return true;
 }
 
 bool RizeniDokladu::KontrolaHlavicky() {
-    if (h_->state() == TableState::Insert || !h_->active()) return true;
-    const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
-    Table& polozky = soukroma(v_.rodina->polozky);
-    polozky.setRange({cislo}, {cislo});
-    const auto& soucty = v_.rodina->soucty;
-    std::vector<Decimal> sumy(soucty.size());
-    for (polozky.first(); !polozky.eof() && polozky.hasRecord(); polozky.next())
-        for (size_t i = 0; i < soucty.size(); ++i)
-            sumy[i] += castka(polozky, soucty[i].second);
-    // The stock total's question, replaced by the display total's when both differ.
-    QString otazka;
-    for (size_t i = 0; i < soucty.size(); ++i) {
-        if (castka(*h_, soucty[i].first) == sumy[i]) continue;
-        const bool sklad =
-            soucty[i].first.compare(QLatin1String("Cena_SklCelk"), Qt::CaseInsensitive) == 0;
-        if (sklad && !otazka.isEmpty()) continue;
-        otazka = (sklad ? QStringLiteral("Nesprávná skladová cena v hlavičce,správně :")
-                        : QStringLiteral("Nesprávná zobrazovaná cena v hlavičce,správně :")) +
-                 cisloTextem(sumy[i]) + QStringLiteral(", opravit ?");
-    }
-    if (otazka.isEmpty()) return true;
-    if (!Platform::current().askYesNo(otazka)) return false;
-    try {
-        Database::Transaction tr(dm_.database());
-        if (!upravovana(*h_)) h_->edit();
-        for (size_t i = 0; i < soucty.size(); ++i)
-            nastavCastku(*h_, soucty[i].first, sumy[i]);
-        h_->post();
-        tr.commit();
-    } catch (...) {
-        ukazChybu(std::current_exception());
-        return false;
-    }
-    return true;
+    if (h_->state() == TableState::Insert || !h_->active() || !h_->hasRecord()) return true;
+    return ceneni_->kontrolaHlavicky(*this);
 }
 
 bool RizeniDokladu::FormDeactivate(bool zrusit) {
@@ -371,10 +273,71 @@ bool RizeniDokladu::FormDeactivate(bool zrusit) {
             }
         } else {
             h_->cancel();
+            if (novaUlozena_) smazNovouHlavicku();
         }
         hlavickaZmenena_ = false;
+        novaUlozena_ = false;
     }
     KontrolaHlavicky();
+    return true;
+}
+
+// Every item of the document, each current in the item cursor for `krok` (false stops the walk).
+void RizeniDokladu::kazdaPolozka(const std::function<bool()>& krok) {
+    std::vector<int> cisla;
+    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next())
+        cisla.push_back(int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))));
+    const qint64 cis = sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU"));
+    for (int c : cisla)
+        if (p_->findKey({cis, c}) && !krok()) break;
+}
+
+bool RizeniDokladu::PrenosSkladu(const QString& kod) {
+    if (uzavren()) return true;
+    Table& sklady = soukroma(QStringLiteral("Ciselnik\\Sklady"));
+    LocateOptions o;
+    o.caseInsensitive = true;
+    if (!sklady.locate(QStringLiteral("Cis_Sklad"), {kod.trimmed()}, o)) return false;
+    if (!upravovana(*h_)) h_->edit();
+    const QString druhCeny = text(*h_, QStringLiteral("Druh_Ceny"));
+    const int obor = int(sklad::cisloPole(*h_, QStringLiteral("Cis_Obor")));
+    nastav(*h_, rodina_.vstup.poleSkladuHlavicky,
+           sklady.field(QStringLiteral("Cis_Sklad")).value());
+    for (const auto& [cil, zdroj] : rodina_.vstup.poleSkladu)
+        if (const int i = sklady.fieldIndex(zdroj); i >= 0) nastav(*h_, cil, sklady.fieldValue(i));
+    // A warehouse without a price type of its own leaves the header's.
+    const QString druhSkladu = text(sklady, QStringLiteral("Druh_Ceny"));
+    if (!druhSkladu.isEmpty()) nastav(*h_, QStringLiteral("Druh_Ceny"), druhSkladu);
+    const bool polozky = dalsiPorCis() > 1;
+    if (text(*h_, QStringLiteral("Druh_Ceny")) != druhCeny && polozky &&
+        Platform::current().askYesNo(texty::JinyObor)) {
+        // Every item looked up again by its product key and saved with its new prices.
+        kazdaPolozka([this] {
+            if (!OpravPolozku()) return true;
+            if (!NactiVyrobek(text(*p_, posilani_.klicVyrobku), true)) {
+                ZrusPolozku();
+                return true;
+            }
+            return ClickUlozPol(poleZPolozky());
+        });
+        if (!upravovana(*h_)) h_->edit();
+    }
+    const QString dc = text(*h_, QStringLiteral("Druh_Ceny")).toUpper();
+    if (dc == QLatin1String("VO") || dc == QLatin1String("MO")) {
+        if (!upravovana(*h_)) h_->edit();
+        if (const int i = sklady.fieldIndex(QStringLiteral("cis_Obor")); i >= 0)
+            nastav(*h_, QStringLiteral("Cis_Obor"), sklady.fieldValue(i));
+        if (polozky && int(sklad::cisloPole(*h_, QStringLiteral("Cis_Obor"))) != obor &&
+            Platform::current().askYesNo(texty::JinyObor)) {
+            // Every item's price by the rebate of the new branch.
+            kazdaPolozka([this] {
+                PrecenPodleOboru();
+                return true;
+            });
+            if (!upravovana(*h_)) h_->edit();
+        }
+    }
+    hlavickaZmenena_ = true;
     return true;
 }
 
@@ -382,25 +345,24 @@ bool RizeniDokladu::FormDeactivate(bool zrusit) {
 
 int RizeniDokladu::dalsiPorCis() const {
     const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
-    Table& polozky = soukroma(v_.rodina->polozky);
+    Table& polozky = soukroma(rodina_.polozky);
     polozky.setRange({cislo}, {cislo});
     polozky.last();
     return polozky.hasRecord() ? int(sklad::cisloPole(polozky, QStringLiteral("PorCis"))) + 1 : 1;
 }
 
 void RizeniDokladu::pamatujPolozku() {
-    puvodni_.clear();
     const bool nova = p_->state() == TableState::Insert;
-    for (const auto& [pole, polePolozky] : v_.rodina->soucty)
-        puvodni_[polePolozky] = nova ? Decimal() : castka(*p_, polePolozky);
-    puvodniMnozstvi_ = nova ? Decimal() : castka(*p_, QStringLiteral("Mnozstvi"));
+    ceneni_->pamatujPolozku(*this, nova);
+    puvodniMnozstvi_ = nova ? Decimal() : sklad::castkaPole(*p_, QStringLiteral("Mnozstvi"));
 }
 
 PoleVstupu RizeniDokladu::poleZPolozky() const {
-    return {castka(*p_, QStringLiteral("Mnozstvi")).toShortString(),
-            castka(*p_, QStringLiteral("Cena_Zobr")).toShortString(),
-            castka(*p_, QStringLiteral("Rabat")).toShortString(),
-            castka(*p_, QStringLiteral("Cena_Skl")).toShortString()};
+    return ceneni_->poleZPolozky(*this);
+}
+
+QStringList RizeniDokladu::polaCeny() const {
+    return ceneni_->polaCeny();
 }
 
 RizeniDokladu::PorCisVysledek RizeniDokladu::KeyPressPorCis(int porCis) {
@@ -421,6 +383,7 @@ RizeniDokladu::PorCisVysledek RizeniDokladu::KeyPressPorCis(int porCis) {
 void RizeniDokladu::VlozPolozku(int porCis) {
     if (upravovana(*p_) && !ClickUlozPol(poleZPolozky())) return;
     p_->insert();
+    nastav(*p_, QStringLiteral("CIS_UCTU"), h_->fieldValue(h_->fieldIndex("CIS_UCTU")));
     nastav(*p_, QStringLiteral("PorCis"), porCis);
     nastav(*p_, QStringLiteral("Stav"), QStringLiteral("P"));
     nastav(*p_, QStringLiteral("Druh_Pol"), QStringLiteral("N"));
@@ -440,85 +403,36 @@ bool RizeniDokladu::NactiVyrobek(const QString& textVyrobku, bool poKlici) {
     if (!upravovana(*p_)) return false;
     if (!vyber_.NajdiNeboVyberVyrobek(textVyrobku, poKlici)) return false;
     Table& vyr = *dm_.TableVyr;
-    for (const auto& [pole, poleVyrobku] : v_.poleVyrobku)
+    for (const auto& [pole, poleVyrobku] : rodina_.vstup.poleVyrobku)
         nastav(*p_, pole, vyr.fieldValue(vyr.fieldIndex(poleVyrobku)));
-    nastav(*p_, QStringLiteral("Cis_Sklad"), text(*h_, QStringLiteral("Cis_Sklad")));
-    if (v_.cenaZVyrobku) v_.cenaZVyrobku(*this);
+    nastav(*p_, QStringLiteral("Cis_Sklad"), text(*h_, rodina_.vstup.poleSkladuHlavicky));
+    ceneni_->nactiVyrobek(*this);
     nastav(*p_, QStringLiteral("Druh_Pol"), text(vyr, QStringLiteral("Druh_Pol")));
-    PrepocetPolozky(poleZPolozky());
     PrepocetHlavicky();
     return true;
 }
 
-void RizeniDokladu::NactiCenu() {
-    const CenaDleDruhu c =
-        ceny_.CenaVyrobkuDleDruhu(text(*h_, QStringLiteral("Druh_Ceny")), QString(), krokPolozky_,
-                                  text(*p_, QStringLiteral("Cis_Sklad")));
-    nastavCastku(*p_, QStringLiteral("Zakl_Cena_Zobr"), c.cena);
-    nastavCastku(*p_, QStringLiteral("Faktor"), c.faktor);
-    nastavCastku(*p_, QStringLiteral("Cena_Zobr"), zaokrouhleno(c.cena, krokPolozky_));
-}
-
 void RizeniDokladu::PrepocetPolozky(const PoleVstupu& pole) {
     if (!upravovana(*p_)) p_->edit();
-    v_.prepocetPolozky(*this, *p_, pole);
+    ceneni_->prepocetPolozky(*this, pole);
 }
 
 void RizeniDokladu::PrepocetHlavicky() {
     if (!upravovana(*h_)) h_->edit();
-    for (const auto& [pole, polePolozky] : v_.rodina->soucty) {
-        const Decimal nova = castka(*p_, polePolozky);
-        nastavCastku(*h_, pole, castka(*h_, pole) + nova - puvodni_[polePolozky]);
-        puvodni_[polePolozky] = nova;
-    }
+    ceneni_->prepocetHlavicky(*this, false);
     hlavickaZmenena_ = true;
 }
 
 void RizeniDokladu::vstupDoMnozstvi() {
-    puvodniMnozstvi_ = castka(*p_, QStringLiteral("Mnozstvi"));
+    puvodniMnozstvi_ = sklad::castkaPole(*p_, QStringLiteral("Mnozstvi"));
 }
 
-void RizeniDokladu::opustenoMnozstvi(const PoleVstupu& pole) {
+void RizeniDokladu::opustenoPole(const QString& pole, const PoleVstupu& vstup) {
     if (!upravovana(*p_)) return;
-    PrepocetPolozky(pole);
+    ceneni_->opusteno(*this, pole, vstup);
     PrepocetHlavicky();
-    puvodniMnozstvi_ = castka(*p_, QStringLiteral("Mnozstvi"));
-}
-
-void RizeniDokladu::opustenaCenaZobr(const PoleVstupu& pole) {
-    if (!upravovana(*p_)) return;
-    const Decimal cena = TextNaCastku(pole.cenaZobr);
-    const Decimal zaklad = castka(*p_, QStringLiteral("Zakl_Cena_Zobr"));
-    if (zaklad.isZero()) {
-        // Without a base price the typed price is the base, with no rebate.
-        nastavCastku(*p_, QStringLiteral("Zakl_Cena_Zobr"), cena);
-        nastavCastku(*p_, QStringLiteral("Rabat"), Decimal());
-    } else {
-        nastavCastku(
-            *p_, QStringLiteral("Rabat"),
-            zaokrouhleno(Decimal(100) - cena / zaklad * Decimal(100), Decimal::fromRaw(100)));
-    }
-    PrepocetPolozky(pole);
-    PrepocetHlavicky();
-}
-
-void RizeniDokladu::opustenyRabat(const PoleVstupu& pole) {
-    if (!upravovana(*p_)) return;
-    const Decimal rabat = TextNaCastku(pole.rabat);
-    nastavCastku(*p_, QStringLiteral("Rabat"), rabat);
-    const Decimal cena = zaokrouhleno(castka(*p_, QStringLiteral("Zakl_Cena_Zobr")) *
-                                          (Decimal(100) - rabat) / Decimal(100),
-                                      n_.ZaokrCen);
-    PoleVstupu nove = pole;
-    nove.cenaZobr = cena.toShortString();
-    PrepocetPolozky(nove);
-    PrepocetHlavicky();
-}
-
-void RizeniDokladu::opustenaCenaSkl(const PoleVstupu& pole) {
-    if (!upravovana(*p_)) return;
-    PrepocetPolozky(pole);
-    PrepocetHlavicky();
+    if (pole.compare(QLatin1String("Mnozstvi"), Qt::CaseInsensitive) == 0)
+        puvodniMnozstvi_ = sklad::castkaPole(*p_, QStringLiteral("Mnozstvi"));
 }
 
 // The item and the header in one transaction (the item's reservation with them, by the item
@@ -535,6 +449,7 @@ bool RizeniDokladu::ulozPolozkuAHlavicku() {
         if (upravovana(*p_)) {
             p_->post();
             polozkaUlozena = true;
+            ceneni_->poUlozeniPolozky(*this);
         }
         if (upravovana(*h_)) h_->post();
         tr.commit();
@@ -545,18 +460,20 @@ bool RizeniDokladu::ulozPolozkuAHlavicku() {
             p_->refresh();
             rezim_ = Rezim::Prohlizeni;
         }
+        ceneni_->zapomen();
         ukazChybu(std::current_exception());
         return false;
     }
     for (const QString& z : zpravy)
         Platform::current().information(z);
     rezim_ = Rezim::Prohlizeni;
+    novaUlozena_ = false;
     return true;
 }
 
 bool RizeniDokladu::ClickUlozPol(const PoleVstupu& pole) {
     if (!upravovana(*p_)) return true;
-    PrepocetPolozky(pole);
+    ceneni_->predUlozenim(*this, pole);
     PrepocetHlavicky();
     return ulozPolozkuAHlavicku();
 }
@@ -568,9 +485,9 @@ bool RizeniDokladu::ClickSmazatPol() {
         p_->edit();
         pamatujPolozku();
     }
-    for (const auto& [pole, polePolozky] : v_.rodina->soucty)
-        nastavCastku(*p_, polePolozky, Decimal());
-    PrepocetHlavicky();
+    if (!upravovana(*h_)) h_->edit();
+    ceneni_->prepocetHlavicky(*this, true);
+    hlavickaZmenena_ = true;
     if (p_->state() == TableState::Insert) {
         p_->cancel();
         rezim_ = Rezim::Prohlizeni;
@@ -587,6 +504,7 @@ bool RizeniDokladu::ClickSmazatPol() {
         h_->refresh();
         p_->refresh();
         rezim_ = Rezim::Prohlizeni;
+        ceneni_->zapomen();
         ukazChybu(std::current_exception());
         return false;
     }
@@ -596,9 +514,8 @@ bool RizeniDokladu::ClickSmazatPol() {
 
 void RizeniDokladu::ZrusPolozku() {
     if (p_->state() == TableState::Insert) {
-        for (const auto& [pole, polePolozky] : v_.rodina->soucty)
-            nastavCastku(*p_, polePolozky, Decimal());
-        PrepocetHlavicky();
+        if (!upravovana(*h_)) h_->edit();
+        ceneni_->prepocetHlavicky(*this, true);
         p_->cancel();
     } else if (p_->state() == TableState::Edit) {
         p_->cancel();
@@ -618,7 +535,7 @@ Decimal RizeniDokladu::SpoctiDisponMn() {
 bool RizeniDokladu::ButtonPrecislujClick() {
     if (upravovana(*p_)) return false;
     if (uzavren()) {
-        Platform::current().warning(texty::UzavrenyUcet, kVarovani);
+        Platform::current().warning(texty::UzavrenyUcet, caption::Varovani);
         return false;
     }
     if (!n_.AutPrecislPol && !Platform::current().askYesNo(texty::Precislovat)) return false;
@@ -642,16 +559,19 @@ bool RizeniDokladu::ButtonPrecislujClick() {
     }
     try {
         Database::Transaction tr(dm_.database());
-        Table& varianty = soukroma(v_.rodina->varianty);
         for (size_t i = od; i < zalozky.size(); ++i, ++bezici) {
             if (cisla[i] == bezici) continue;
-            varianty.setRange({cislo, cisla[i]}, {cislo, cisla[i]});
-            varianty.first();
-            while (!varianty.isEmpty()) {
-                varianty.edit();
-                nastav(varianty, QStringLiteral("PorCis"), bezici);
-                varianty.post();
-                varianty.first();
+            // The item's sub-records (variant lines, components) move with it.
+            for (const QString& adresa : rodina_.vstup.podrizene) {
+                Table& podrizene = soukroma(adresa);
+                podrizene.setRange({cislo, cisla[i]}, {cislo, cisla[i]});
+                podrizene.first();
+                while (!podrizene.isEmpty()) {
+                    podrizene.edit();
+                    nastav(podrizene, QStringLiteral("PorCis"), bezici);
+                    podrizene.post();
+                    podrizene.first();
+                }
             }
             p_->gotoBookmark(zalozky[i]);
             p_->edit();
@@ -679,58 +599,43 @@ bool RizeniDokladu::PrecenPodleOboru() {
         return false;
     }
     if (!upravovana(*p_) && !OpravPolozku()) return false;
-    const Decimal rabat = rabatSkupiny(*this);
-    nastavCastku(*p_, QStringLiteral("Rabat"), rabat);
     PoleVstupu pole = poleZPolozky();
-    pole.cenaZobr = zaokrouhleno(castka(*p_, QStringLiteral("Cena_Zobr")) * (Decimal(100) - rabat) /
-                                     Decimal(100),
-                                 krokPolozky_)
-                        .toShortString();
+    if (!ceneni_->precenPodleOboru(*this, pole)) {
+        ZrusPolozku();
+        return false;
+    }
     return ClickUlozPol(pole);
 }
 
 bool RizeniDokladu::PridejDPH() {
     if (uzavren()) {
-        Platform::current().warning(texty::UzavrenyUcet, kVarovani);
+        Platform::current().warning(texty::UzavrenyUcet, caption::Varovani);
         return false;
     }
     NastavZaokrouhleni();
     const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
-    const Decimal setina = Decimal::fromRaw(100);
     try {
         Database::Transaction tr(dm_.database());
-        Table& polozky = soukroma(v_.rodina->polozky);
+        Table& polozky = soukroma(rodina_.polozky);
         polozky.setRange({cislo}, {cislo});
         Table& vyrobky = soukroma(QStringLiteral("Ciselnik\\Vyrobky"));
-        const auto& soucty = v_.rodina->soucty;
-        std::vector<Decimal> sumy(soucty.size());
         for (polozky.first(); !polozky.eof() && polozky.hasRecord(); polozky.next()) {
             // The item's own rate when its product is gone.
-            Decimal sazba = castka(polozky, QStringLiteral("DPH"));
+            Decimal sazba = sklad::castkaPole(polozky, QStringLiteral("DPH"));
             if (vyrobky.findKey({sklad::cisloPole(polozky, QStringLiteral("Cis_Vyr"))}))
-                sazba = castka(vyrobky, QStringLiteral("DPH"));
-            const Decimal koef = (Decimal(100) + sazba) / Decimal(100);
+                sazba = sklad::castkaPole(vyrobky, QStringLiteral("DPH"));
             polozky.edit();
-            PoleVstupu pole;
-            pole.mnozstvi = castka(polozky, QStringLiteral("Mnozstvi")).toShortString();
-            pole.cenaZobr =
-                zaokrouhleno(castka(polozky, QStringLiteral("Cena_Zobr")) * koef, setina)
-                    .toShortString();
-            pole.cenaSkl = zaokrouhleno(castka(polozky, QStringLiteral("Cena_Skl")) * koef, setina)
-                               .toShortString();
-            v_.prepocetPolozky(*this, polozky, pole);
+            ceneni_->pridejDPH(*this, polozky, (Decimal(100) + sazba) / Decimal(100));
             polozky.post();
-            for (size_t i = 0; i < soucty.size(); ++i)
-                sumy[i] += castka(polozky, soucty[i].second);
         }
         if (!upravovana(*h_)) h_->edit();
-        for (size_t i = 0; i < soucty.size(); ++i)
-            nastavCastku(*h_, soucty[i].first, sumy[i]);
+        ceneni_->souctyZPolozek(*this);
         h_->post();
         tr.commit();
     } catch (...) {
         h_->cancel();
         h_->refresh();
+        ceneni_->zapomen();
         ukazChybu(std::current_exception());
         return false;
     }

@@ -3,20 +3,23 @@
 // without widgets. The form gathers what the user typed, calls the controller and shows what
 // it answers; every question and message goes through the platform layer.
 //
-// One controller for every family, configured by the family's traits (VlastnostiDokladu): its
-// tables and number series, how an item is priced from its product, how its line totals follow
-// from the boxes and which header totals sum which item fields. Stock receipts and issues
-// configure it here; the other families add traits, not a copy of a step.
+// One controller for every family, configured by the family's descriptor (rodina.h): its
+// tables, document type and number series, and its entry traits (VlastnostiDokladu): how an
+// item is priced from its product, how a box the user leaves recomputes the item, how the
+// header's totals follow the items and how they are checked (CeneniDokladu: the stock
+// documents' rules, or the pricing engine's for sales and purchases), which product fields an
+// item takes, which warehouse fields the header takes. The controller writes no field of one
+// family only; the traits do.
 //
 // Promises:
 // - An item saved or deleted is one transaction with its reservation (the data module's rules
 //   of the item table), its variant lines and the header's totals.
-// - The header's totals move by the item's change only (the remembered totals of the item as it
-//   entered edit), and the header check (KontrolaHlavicky) finds them equal to the sums of the
-//   items; a second check finds nothing.
-// - A new header's number is checked against the stored ones when it is first saved, inside
-//   the transaction that saves it and records it in the number series: a number another
-//   workstation took meanwhile is stepped over.
+// - The header's totals move by the item's change only (its share as it entered edit), and the
+//   header check (KontrolaHlavicky) finds them equal to what the items give; a second check
+//   finds nothing.
+// - A new header's number is checked against the stored headers and the items under it inside
+//   the write transaction that saves it and records it in the number series: a number another
+//   workstation took meanwhile is stepped over, never refused.
 // - Leaving the quantity box only shows the available quantity; the reservation follows the
 //   item when it is saved.
 
@@ -25,6 +28,7 @@
 #include "vyber_vyrobku.h"
 #include "zasoby.h"
 
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -35,33 +39,92 @@
 namespace brix {
 
 class CenyDataCis;
+struct PopisDokladu;
 class TDataCis;
 class Table;
 
 namespace doklad {
 
 class RizeniDokladu;
+struct Rodina;
 
-// The item boxes as the user typed them (an empty or unreadable text counts 0).
-struct PoleVstupu {
-    QString mnozstvi, cenaZobr, rabat, cenaSkl;
+// The item boxes as the user typed them, by the item field each box edits ("Mnozstvi",
+// "Cena_Zobr", "PC_Zakl", ...); an empty or unreadable text counts 0.
+class PoleVstupu {
+public:
+    PoleVstupu() = default;
+    PoleVstupu(std::initializer_list<std::pair<const QString, QString>> texty) : texty_(texty) {}
+    QString text(const QString& pole) const { return texty_.value(pole); }
+    Decimal hodnota(const QString& pole) const;
+    void nastav(const QString& pole, const QString& text) { texty_[pole] = text; }
+    bool ma(const QString& pole) const { return texty_.contains(pole); }
+
+private:
+    QMap<QString, QString> texty_;
 };
+
+// How a family's entry prices its items and keeps its header's totals: the one override point
+// of the entry traits. The stock documents' rules (CeneniSkladu) and the pricing engine's
+// (CeneniProdeje, over CenyDataCis and the family's PopisDokladu) implement it; a family picks
+// one and configures it with data.
+class CeneniDokladu {
+public:
+    virtual ~CeneniDokladu();
+    // The item fields a box edits, in the order the form shows them; the first is the quantity.
+    virtual QStringList poleVstupu() const = 0;
+    // The boxes a unit price typed for the item goes into (a document imported with prices).
+    virtual QStringList polaCeny() const = 0;
+    // The rounding steps of the header's kind (an empty price type takes the kind's); false
+    // (steps 0.1 and the message) without the kind.
+    virtual bool nastavZaokrouhleni(RizeniDokladu& r) = 0;
+    // The product current in TableVyr into the item in edit: its fields, prices and lines.
+    virtual void nactiVyrobek(RizeniDokladu& r) = 0;
+    // A box left by the user (by the field it edits): its rule, then the line totals. The
+    // quantity as its box was entered is r.puvodniMnozstvi().
+    virtual void opusteno(RizeniDokladu& r, const QString& pole, const PoleVstupu& vstup) = 0;
+    // The line totals of the item in edit from the boxes.
+    virtual void prepocetPolozky(RizeniDokladu& r, const PoleVstupu& vstup) = 0;
+    // The item is about to be saved: the family's last adjustments and the line totals.
+    virtual void predUlozenim(RizeniDokladu& r, const PoleVstupu& vstup) = 0;
+    // The item's share of the header remembered as it enters edit (zero for a new item).
+    virtual void pamatujPolozku(RizeniDokladu& r, bool nova) = 0;
+    // The header's totals moved by the item's change since it was remembered; `odebrat`: the
+    // item leaves the document (deleted, or a new one cancelled).
+    virtual void prepocetHlavicky(RizeniDokladu& r, bool odebrat) = 0;
+    // The header's totals against its items; a difference is repaired (after the question where
+    // the family asks). True when they agree afterwards.
+    virtual bool kontrolaHlavicky(RizeniDokladu& r) = 0;
+    // The header's totals written from all items, nothing asked (the header in edit).
+    virtual void souctyZPolozek(RizeniDokladu& r) = 0;
+    // Inside the item save's transaction, after the item is posted (its surcharges follow it).
+    virtual void poUlozeniPolozky(RizeniDokladu& r);
+    // What it keeps of the document is forgotten (a save rolled back, another document).
+    virtual void zapomen();
+    // The boxes as the current item shows them.
+    virtual PoleVstupu poleZPolozky(const RizeniDokladu& r) const = 0;
+    // The item's display price lowered by the rebate of the header's branch (a warehouse of
+    // another branch); false when the family has no such rebate.
+    virtual bool precenPodleOboru(RizeniDokladu& r, PoleVstupu& vstup);
+    // The item's prices raised by its product's VAT rate (`koeficient` 1 + rate / 100).
+    virtual void pridejDPH(RizeniDokladu& r, Table& polozka, Decimal koeficient);
+};
+
+// Makes a family's pricing for one controller (it keeps what it knows of the open document).
+using TvorbaCeneni = std::function<std::unique_ptr<CeneniDokladu>()>;
 
 // What makes a family's documents their own in the entry form.
 struct VlastnostiDokladu {
-    const sklad::RodinaDokladu* rodina = nullptr; // tables, number series, posting
-    QString typUctu;                              // its document kinds and number series
-    // The item's prices once its product is current in TableVyr and copied into the item: the
-    // base price of the header's price type, the rebate, the display and the stock price.
-    std::function<void(RizeniDokladu&)> cenaZVyrobku;
-    // The line totals of the item current in `polozka` from the boxes (PrepocetPolozky).
-    std::function<void(RizeniDokladu&, Table& polozka, const PoleVstupu&)> prepocetPolozky;
-    // The item fields the product fills in, field of the item and field of the product.
+    TvorbaCeneni ceneni;
+    // The item fields a product fills in beside what its pricing fills, field of the item and
+    // field of the product.
     std::vector<std::pair<QString, QString>> poleVyrobku;
-
-    // Stock receipts ("C") and issues and transfers ("A").
-    static const VlastnostiDokladu& prijemka();
-    static const VlastnostiDokladu& vydejka();
+    // The header fields a warehouse fills in when the header takes it, field of the header and
+    // field of "Sklady" (PrenosSkladu); empty: the header takes no warehouse's address.
+    std::vector<std::pair<QString, QString>> poleSkladu;
+    // The header's warehouse field ("Cis_Sklad", the cash sale's "Cis_SKlad").
+    QString poleSkladuHlavicky = QStringLiteral("Cis_Sklad");
+    // The item's sub-tables ("Cis_Uctu;PorCis" naming the item) renumbered with it.
+    QStringList podrizene;
 };
 
 // The texts of the controller, shown through the platform layer.
@@ -75,6 +138,9 @@ inline const QString SkoncitBezZaznamu = QStringLiteral("Chceš opravdu skončit
 inline const QString Precislovat = QStringLiteral("Opravdu chceš přečíslovat položky");
 inline const QString UzavrenyUcet =
     QStringLiteral("Uzavřený účet nelze editovat, použijte funkci \"Storno pohybů\"");
+inline const QString JinyObor =
+    QStringLiteral("Přenášený sklad má jiný obor, než byl dosud zadán. Chcete přepočítat ceny "
+                   "všech položek podle nového oboru ?");
 } // namespace texty
 
 class RizeniDokladu {
@@ -82,20 +148,22 @@ public:
     // `dm` owns the header and item cursors the form shows; `ceny` prices by type; `vyber`
     // brings products; `nastaveni` are the program settings (ZaokrCen, Zaokr_SklKar,
     // AutPrecislPol, _HlKlicVyr) and `posilani` the stock settings.
-    RizeniDokladu(TDataCis& dm, const VlastnostiDokladu& vlastnosti, CenyDataCis& ceny,
-                  VyberVyrobku& vyber, const NastaveniProgramu& nastaveni,
-                  const sklad::NastaveniPohybu& posilani);
+    RizeniDokladu(TDataCis& dm, const Rodina& rodina, CenyDataCis& ceny, VyberVyrobku& vyber,
+                  const NastaveniProgramu& nastaveni, const sklad::NastaveniPohybu& posilani);
     ~RizeniDokladu();
     RizeniDokladu(const RizeniDokladu&) = delete;
     RizeniDokladu& operator=(const RizeniDokladu&) = delete;
 
     TDataCis& dm() const { return dm_; }
-    const VlastnostiDokladu& vlastnosti() const { return v_; }
+    const Rodina& rodina() const { return rodina_; }
+    const VlastnostiDokladu& vlastnosti() const;
     const NastaveniProgramu& nastaveni() const { return n_; }
     const sklad::NastaveniPohybu& posilani() const { return posilani_; }
     CenyDataCis& ceny() const { return ceny_; }
     Table& hlavicka() const { return *h_; }
     Table& polozky() const { return *p_; }
+    // A private cursor of a table, open, primary order, no range.
+    Table& soukroma(const QString& adresa) const;
 
     // ---- header
     // The kind of new documents (the first kind of the family's type, set by the register).
@@ -104,7 +172,8 @@ public:
     // The first kind of the family's type; empty when there is none.
     QString prvniDruh() const;
     // "&Nový" of the register: a new header in insert with the next number of the series (when
-    // it has one), the issuer, state "0" and today's dates; its number stays editable.
+    // it has one), the issuer, state "0", today's dates and what the family's new headers get;
+    // its number stays editable.
     void ZalozHlavicku(const QString& vystavil);
     bool cisloEditovatelne() const { return cisloEditovatelne_; }
     void setCisloEditovatelne(bool on) { cisloEditovatelne_ = on; }
@@ -116,19 +185,31 @@ public:
     bool NastavZaokrouhleni();
     Decimal krokPolozky() const { return krokPolozky_; }
     Decimal krokHlavicky() const { return krokHlavicky_; }
+    void setKroky(Decimal polozky, Decimal hlavicky) {
+        krokPolozky_ = polozky;
+        krokHlavicky_ = hlavicky;
+    }
     // Saves the document: the new-header step while the number is editable, an item in edit
     // (cancelled while it has no product yet), the header, the number recorded in the series.
     bool UlozDoklad();
-    // The header's totals against the sums of the items; on Yes to the question the header
-    // takes the sums. True when they agree afterwards.
+    // The header's totals against the items; on Yes to the question (where the family asks)
+    // the header takes them. True when they agree afterwards.
     bool KontrolaHlavicky();
     // The form is closed: with Cancel and an item in edit the question, then the item
     // cancelled and the header saved when its totals changed (else cancelled); the header
     // check. False when the user stays.
     bool FormDeactivate(bool zrusit);
     bool hlavickaZmenena() const { return hlavickaZmenena_; }
+    void setHlavickaZmenena() { hlavickaZmenena_ = true; }
     // The document is closed ("2").
     bool uzavren() const;
+    // The warehouse typed into the header's box (PrenosSkladu): found (case ignored), its
+    // fields go into the header; when the price type changed and the document has items the
+    // question, and Yes prices every item again from its product; for "VO" and "MO" the
+    // header's branch becomes the warehouse's, and when it changed the question, and Yes lowers
+    // every item's price by the new branch's rebate. False when no warehouse has the code (the
+    // form opens the warehouse chooser).
+    bool PrenosSkladu(const QString& kod);
 
     // ---- items
     enum class Rezim { Prohlizeni, Nova, Oprava };
@@ -145,17 +226,14 @@ public:
     bool OpravPolozku();
     // The product of the text into the current item, priced; false when none was chosen.
     bool NactiVyrobek(const QString& text, bool poKlici);
-    // The base price of the header's price type into the current item.
-    void NactiCenu();
     void PrepocetPolozky(const PoleVstupu& pole);
     // Moves the header's totals by the item's change since it was remembered.
     void PrepocetHlavicky();
-    // The boxes left: the quantity, the display price, the rebate, the stock price.
+    // The quantity box entered: its quantity is remembered.
     void vstupDoMnozstvi();
-    void opustenoMnozstvi(const PoleVstupu& pole);
-    void opustenaCenaZobr(const PoleVstupu& pole);
-    void opustenyRabat(const PoleVstupu& pole);
-    void opustenaCenaSkl(const PoleVstupu& pole);
+    Decimal puvodniMnozstvi() const { return puvodniMnozstvi_; }
+    // A box left (by the item field it edits): its rule, the line totals, the header's totals.
+    void opustenoPole(const QString& pole, const PoleVstupu& vstup);
     // "U&ložit": the item with its reservation and the header's totals, one transaction.
     bool ClickUlozPol(const PoleVstupu& pole);
     // "&Smazat" after its question; an item being inserted is cancelled.
@@ -166,27 +244,31 @@ public:
     Decimal SpoctiDisponMn();
     // "&Přečíslování"; false when nothing was done.
     bool ButtonPrecislujClick();
-    // The current item re-priced by the rebate of the header's branch (the header took over a
-    // warehouse of another branch): its product found by the item's main product key, the
-    // display price lowered by the rebate at the item step, the item saved with
-    // the header's totals. False when the product is not found (said so) or nothing was saved.
+    // The current item re-priced by the rebate of the header's branch: its product found by
+    // the item's main product key, the price lowered by the rebate at the item step, the item
+    // saved with the header's totals. False when the product is not found (said so) or nothing
+    // was saved.
     bool PrecenPodleOboru();
     // "Přidat k ceně DPH" of the current document: every item's prices by its product's VAT
     // rate, line totals and header totals with them, one transaction. False on a closed one.
     bool PridejDPH();
+    // The boxes as the current item shows them.
+    PoleVstupu poleZPolozky() const;
+    // The boxes a typed unit price goes into.
+    QStringList polaCeny() const;
 
 private:
     void pamatujPolozku();
-    void zapisSoucty();
     bool ulozPolozkuAHlavicku();
     void prvniUlozeniHlavicky(QStringList& zpravy);
-    PoleVstupu poleZPolozky() const;
     int prvniVolneCislo(int od, QStringList* zpravy) const;
     bool existujeDoklad(int cislo) const;
-    Table& soukroma(const QString& adresa) const;
+    bool maPolozky(int cislo) const;
+    bool smazNovouHlavicku();
+    void kazdaPolozka(const std::function<bool()>& krok);
 
     TDataCis& dm_;
-    const VlastnostiDokladu& v_;
+    const Rodina& rodina_;
     CenyDataCis& ceny_;
     VyberVyrobku& vyber_;
     const NastaveniProgramu& n_;
@@ -198,22 +280,43 @@ private:
     QString vychoziDruh_;
     bool cisloEditovatelne_ = false;
     bool hlavickaZmenena_ = false;
+    bool novaUlozena_ = false; // NovaHlavicka saved the header; nothing else was saved since
     Rezim rezim_ = Rezim::Prohlizeni;
     Decimal puvodniMnozstvi_;
-    std::map<QString, Decimal> puvodni_; // item field -> its total as remembered
+    std::unique_ptr<CeneniDokladu> ceneni_;
     std::unique_ptr<sklad::KontextPohybu> kontext_;
     mutable std::map<QString, std::unique_ptr<Table>> soukrome_;
 };
 
-// ---- the stock families' item rules (Part of the traits, used by them)
+// ---- the stock documents' pricing (receipts, issues and transfers)
+
+// How a stock document's items are priced: the base price of the header's price type into
+// `zaklad`, the rebate of the product's group for "VO" and "MO", the display price after it;
+// the stock price is the display price, or (`prumernaSkladova`) the average stock price of the
+// item's warehouse. The line totals divide by the factor for "MO", "VO" and "NC" (`krokDeleni`
+// ZaokrCen or the item step), the stock line rounded at the item step too where
+// `zaokrouhlitSklad`. The header's totals are the sums `soucty`.
+struct PravidlaSkladu {
+    std::vector<sklad::Soucet> soucty;
+    bool prumernaSkladova = false;
+    bool deleniZaokrCen = false;
+    bool zaokrouhlitSklad = false;
+};
+TvorbaCeneni CeneniSkladu(PravidlaSkladu pravidla);
+// The entry traits of a stock document: its pricing and the product fields its items take.
+VlastnostiDokladu VlastnostiSkladu(PravidlaSkladu pravidla);
 
 // The line totals of a stock document's item from its boxes: the display price at the item
-// step, both lines by the quantity; for "MO", "VO" and "NC" divided by the factor (its whole
-// part; 0 makes both lines 0), "IP" prices per unit; the display line at the item step.
-// `krokDeleni` is the step of the division, `zaokrouhlitSklad` rounds the stock line at the
-// item step at the end too.
+// step, both lines by the quantity; for "MO", "VO" and "NC" divided by the price factor (0 makes
+// both lines 0), "IP" prices per unit; the display line at the item step.
 void PrepocetPolozkySkladu(Table& polozka, const PoleVstupu& pole, const QString& druhCeny,
                            Decimal krokPolozky, Decimal krokDeleni, bool zaokrouhlitSklad);
+
+// ---- the pricing engine's pricing (sales and purchase documents)
+
+TvorbaCeneni CeneniProdeje(const PopisDokladu& popis);
+// The entry traits of a priced document: the pricing engine fills the item from its product.
+VlastnostiDokladu VlastnostiProdeje(const PopisDokladu& popis);
 
 } // namespace doklad
 } // namespace brix

@@ -2,27 +2,18 @@
 
 #include "datacis.h"
 #include "platform.h"
+#include "rodina.h"
 #include "util/text_utils.h"
 
 namespace brix::sklad {
 
 namespace {
 
-const QString kDotaz = QStringLiteral("Dotaz");
-const QString kChyba = QStringLiteral("Chyba");
-const QString kVarovani = QStringLiteral("Varování");
-const QString kUpozorneni = QStringLiteral("Upozornění");
-
-MessageIcon ikona(const QString& caption) {
-    if (caption == kChyba) return MessageIcon::Error;
-    if (caption == kDotaz) return MessageIcon::Question;
-    if (caption == QLatin1String("Informace") || caption == QLatin1String("Zpráva"))
-        return MessageIcon::Information;
+MessageIcon ikona(const QString& c) {
+    if (c == caption::Chyba) return MessageIcon::Error;
+    if (c == caption::Dotaz) return MessageIcon::Question;
+    if (c == caption::Informace || c == caption::Zprava) return MessageIcon::Information;
     return MessageIcon::Warning;
-}
-
-bool otazka(const QString& text) {
-    return Platform::current().askYesNo(text, kDotaz);
 }
 
 // "  1234,50": eight places, two decimals.
@@ -34,6 +25,7 @@ QString castka8(Decimal d) {
 
 std::vector<NalezKontroly> KontrolaPolozky(TDataCis& dm, KontextPohybu& kontext,
                                            const RodinaDokladu& rodina,
+                                           const RecordSource* hlavicka,
                                            const RecordSource& polozka) {
     std::vector<NalezKontroly> out;
     const KontrolaRodiny& k = rodina.kontrola;
@@ -55,51 +47,55 @@ std::vector<NalezKontroly> KontrolaPolozky(TDataCis& dm, KontextPohybu& kontext,
             objCisVyrobku = textPole(kontext.vyrobky(), QStringLiteral("ObjCis"));
         }
     }
+    const auto nalez = [&](NalezKontroly::Druh druh, ZpravaPohybu zprava, qint64 cislo = 0,
+                           bool otazka = false) {
+        out.push_back({druh,
+                       zpravaPohybu(zprava, {klic}, otazka || !k.caption ? QString() : *k.caption),
+                       cislo, otazka});
+    };
+    bool kontrolovatMnozstvi = true;
     if (!nalezen) {
-        out.push_back({NalezKontroly::Druh::Chybi,
-                       {k.caption, klic + QStringLiteral(" není v evidenci výrobků")}});
+        nalez(NalezKontroly::Druh::Chybi, ZpravaPohybu::NeniVEvidenciKontrola);
     } else {
         switch (k.neshoda) {
         case KontrolaRodiny::Neshoda::OpravitCislo:
             if (cisloVyrobku != cisVyr)
-                out.push_back({NalezKontroly::Druh::JineCislo,
-                               {kDotaz, klic + QStringLiteral(" nemá shodné obj.čís. s databází "
-                                                              "výrobků,mám jej opravit ?")},
-                               cisloVyrobku,
-                               true});
+                nalez(NalezKontroly::Druh::JineCislo, ZpravaPohybu::JineObjCisOprava, cisloVyrobku,
+                      true);
             break;
         case KontrolaRodiny::Neshoda::HlasitCislo:
             if (cisloVyrobku != cisVyr)
-                out.push_back(
-                    {NalezKontroly::Druh::JineCislo,
-                     {k.caption, klic + QStringLiteral(" nemá shodné obj.čís. s databází výrobků")},
-                     cisloVyrobku});
+                nalez(NalezKontroly::Druh::JineCislo, ZpravaPohybu::JineObjCis, cisloVyrobku);
+            break;
+        case KontrolaRodiny::Neshoda::HlasitCisloVyrobku:
+            // Another product's stock says nothing of this item's.
+            if (cisloVyrobku != cisVyr) {
+                nalez(NalezKontroly::Druh::JineCislo, ZpravaPohybu::JineCisloVyrobku, cisloVyrobku);
+                kontrolovatMnozstvi = false;
+            }
             break;
         case KontrolaRodiny::Neshoda::HlasitObjCis:
             if (objCisVyrobku.trimmed() != textPole(polozka, QStringLiteral("ObjCis")).trimmed())
-                out.push_back(
-                    {NalezKontroly::Druh::JineObjCis,
-                     {k.caption,
-                      klic + QStringLiteral(" nemá shodné obj.čís. s databází výrobků")}});
+                nalez(NalezKontroly::Druh::JineObjCis, ZpravaPohybu::JineObjCis);
             break;
         }
     }
-    if (skladova(polozka)) {
+    if (kontrolovatMnozstvi && skladova(polozka)) {
+        const QString sklad = !k.poleSkladuHlavicky.isEmpty() && hlavicka
+                                  ? textPole(*hlavicka, k.poleSkladuHlavicky)
+                                  : textPole(polozka, QStringLiteral("Cis_Sklad"));
         Decimal s;
-        kontext.stavZasoby(cisVyr, textPole(polozka, QStringLiteral("Cis_Sklad")), &s, nullptr);
+        kontext.stavZasoby(cisVyr, sklad, &s, nullptr);
         const Decimal q = castkaPole(polozka, QStringLiteral("Mnozstvi"));
         const bool malo = rodina.smer == Smer::Prijem ? s < -q : (s < q && q > Decimal());
-        if (malo)
-            out.push_back(
-                {NalezKontroly::Druh::MaloNaSklade,
-                 {k.caption, klic + QStringLiteral(" není na skladě v dostatečném množství")}});
+        if (malo) nalez(NalezKontroly::Druh::MaloNaSklade, ZpravaPohybu::MaloNaSklade);
     }
     return out;
 }
 
-UzavreniDokladu::UzavreniDokladu(TDataCis& dm, const RodinaDokladu& rodina,
+UzavreniDokladu::UzavreniDokladu(TDataCis& dm, const doklad::Rodina& rodina,
                                  NastaveniPohybu nastaveni)
-    : dm_(dm), rodina_(rodina),
+    : dm_(dm), rodina_(&rodina),
       kontext_(std::make_unique<KontextPohybu>(dm.database(), std::move(nastaveni))) {}
 
 UzavreniDokladu::~UzavreniDokladu() = default;
@@ -109,27 +105,25 @@ void UzavreniDokladu::ukaz(const std::vector<Zprava>& zpravy) {
         Platform::current().messageBox({z.caption, z.text, ikona(z.caption), Button::Ok});
 }
 
-bool UzavreniDokladu::predOtazkou(Table&) {
-    return true;
-}
-
-bool UzavreniDokladu::predUzavrenim(Table&) {
-    return true;
+bool UzavreniDokladu::otazka(const QString& text) {
+    return Platform::current().askYesNo(text, caption::Dotaz);
 }
 
 // The checks of an open document before it is closed: false when the user stops the closing.
-bool UzavreniDokladu::spolecnyZacatek(Table& hlavicka, int cisUctu) {
-    bool vPoradku = true;
-    Table& polozky = kontext_->tabulka(rodina_.polozky);
+bool UzavreniDokladu::spolecnyZacatek(Table& hlavicka, int cisUctu, bool nalez) {
+    const RodinaDokladu& rodina = *rodina_->sklad;
+    bool vPoradku = !nalez;
+    Table& polozky = kontext_->tabulka(rodina.polozky);
     polozky.setRange({cisUctu}, {cisUctu});
-    std::vector<Decimal> soucty(rodina_.soucty.size());
+    const std::vector<Soucet> soucty =
+        rodina.souctyUzavreni ? rodina.souctyUzavreni(hlavicka) : rodina.soucty;
+    SouctyPolozek sumy(soucty);
     std::vector<Table::Bookmark> opravit;
     std::vector<qint64> opravitNa;
     for (polozky.first(); !polozky.eof() && polozky.hasRecord(); polozky.next()) {
-        for (size_t i = 0; i < soucty.size(); ++i)
-            soucty[i] += castkaPole(polozky, rodina_.soucty[i].second);
+        sumy.pridej(polozky);
         if (!kontext_->nastaveni().kontrolaSkladu || !neuctovana(polozky)) continue;
-        for (const NalezKontroly& n : KontrolaPolozky(dm_, *kontext_, rodina_, polozky)) {
+        for (const NalezKontroly& n : KontrolaPolozky(dm_, *kontext_, rodina, &hlavicka, polozky)) {
             vPoradku = false;
             if (n.otazka) {
                 if (otazka(n.zprava.text)) {
@@ -148,86 +142,98 @@ bool UzavreniDokladu::spolecnyZacatek(Table& hlavicka, int cisUctu) {
         polozky.gotoBookmark(opravit[i]);
         polozky.edit();
         polozky.field(QStringLiteral("Cis_Vyr")).setInteger(opravitNa[i]);
-        kontext_->ZmenaRezervacePolozky(rodina_, polozky, false);
+        kontext_->ZmenaRezervacePolozky(rodina, polozky, false);
         polozky.post();
         tr.commit();
     }
     polozky.cancelRange();
-    for (size_t i = 0; i < soucty.size(); ++i) {
-        const Decimal hodnota = castkaPole(hlavicka, rodina_.soucty[i].first);
-        if ((hodnota - soucty[i]).abs() > Decimal(1)) {
-            vPoradku = false;
-            QString text = QStringLiteral("Součet cen položek nesouhlasí s hlavičkou");
-            if (rodina_.navaznost)
-                text += QStringLiteral("\n") + castka8(hodnota) + QStringLiteral(" : ") +
-                        castka8(soucty[i]);
-            ukaz({{kChyba, text}});
-            break;
-        }
+    const int i = sumy.rozdil(hlavicka, kToleranceUzavreni);
+    if (i >= 0) {
+        vPoradku = false;
+        Zprava z = zpravaPohybu(ZpravaPohybu::SoucetNesouhlasi);
+        if (rodina.navaznost)
+            z.text += QStringLiteral("\n") +
+                      castka8(castkaPole(hlavicka, soucty[size_t(i)].hlavicka)) +
+                      QStringLiteral(" : ") + castka8(sumy.suma(size_t(i)));
+        ukaz({z});
     }
-    return vPoradku || otazka(QStringLiteral("Chceš účet opravdu uzavřít ?"));
+    return vPoradku || otazka(textPohybu(ZpravaPohybu::OtazkaPresto));
 }
 
 bool UzavreniDokladu::uzavri(int cisUctu) {
     posledni_ = VysledekPohybu();
-    Table& hlavicka = kontext_->tabulka(rodina_.hlavicka);
+    posledni_.vysledek = Vysledek::Zastaveno;
+    const doklad::Rodina& r = *rodina_;
+    if (!r.sklad) return false;
+    Table& hlavicka = kontext_->tabulka(r.hlavicka);
     if (!hlavicka.findKey({cisUctu})) {
-        ukaz({{kUpozorneni, QStringLiteral("Doklad číslo %1 neexistuje.").arg(cisUctu)}});
+        ukaz({zpravaPohybu(ZpravaPohybu::DokladNeexistuje, {QString::number(cisUctu)})});
         return false;
     }
-    if (!predOtazkou(hlavicka)) return false;
-    if (!otazka(QStringLiteral("Chceš opravdu provést uzavření účtu"))) return false;
-    if (!hlavicka.findKey({cisUctu}) || !predUzavrenim(hlavicka)) return false;
+    if (r.patri && !r.patri(hlavicka)) {
+        // A register of one mode closes only its own documents.
+        ukaz({zpravaPohybu(ZpravaPohybu::JinyRezim, {r.popis})});
+        return false;
+    }
+    if (r.uzavreni.predOtazkou && !r.uzavreni.predOtazkou(*this, hlavicka)) return false;
+    if (!otazka(textPohybu(ZpravaPohybu::OtazkaUzavreni))) return false;
+    if (!hlavicka.findKey({cisUctu})) return false;
+    bool nalez = false;
+    if (r.uzavreni.predUzavrenim && !r.uzavreni.predUzavrenim(*this, hlavicka, &nalez))
+        return false;
     const QString stav = stavHlavicky(hlavicka);
     if (stav == QLatin1String("2")) {
-        if (rodina_.oprava)
-            ukaz({{kVarovani,
-                   QStringLiteral("Tento účet byl již uzavřen, budou provedeny opravy pohybů")}});
-    } else if (!spolecnyZacatek(hlavicka, cisUctu)) {
+        if (!r.sklad->oprava) {
+            // A family without a correction stops before anything is written.
+            posledni_.vysledek = Vysledek::JizUzavren;
+            posledni_.zpravy = {zpravaPohybu(r.sklad->jizUzavren)};
+            ukaz(posledni_.zpravy);
+            return false;
+        }
+        ukaz({zpravaPohybu(ZpravaPohybu::OpravaPohybu)});
+    } else if (!spolecnyZacatek(hlavicka, cisUctu, nalez)) {
         return false;
     }
-    posledni_ = Zauctovani(*kontext_, rodina_).uzavri(cisUctu, stav);
+    posledni_ = Zauctovani(*kontext_, *r.sklad).uzavri(cisUctu, stav);
     ukaz(posledni_.zpravy);
     return posledni_.ok();
 }
 
 bool UzavreniDokladu::stornuj(int cisUctu) {
-    posledni_ = Zauctovani(*kontext_, rodina_).stornuj(cisUctu);
+    posledni_ = VysledekPohybu();
+    posledni_.vysledek = Vysledek::BezStorna;
+    if (!rodina_->sklad) return false;
+    posledni_ = Zauctovani(*kontext_, *rodina_->sklad).stornuj(cisUctu);
     ukaz(posledni_.zpravy);
     return posledni_.ok();
 }
 
 TFormulIPrijUzavri::TFormulIPrijUzavri(TDataCis& dm, NastaveniPohybu nastaveni)
-    : UzavreniDokladu(dm, RodinaDokladu::prijemka(), std::move(nastaveni)) {}
+    : UzavreniDokladu(dm, doklad::prijemka(), std::move(nastaveni)) {}
 
 TFormulIVydUzavri::TFormulIVydUzavri(TDataCis& dm, NastaveniPohybu nastaveni)
-    : UzavreniDokladu(dm, RodinaDokladu::vydejka(), std::move(nastaveni)) {}
+    : UzavreniDokladu(dm, doklad::vydejka(), std::move(nastaveni)) {}
 
 bool TFormulIVydUzavri::UzavriVydejku(int cisUctu, bool prevod) {
-    prevod_ = prevod;
+    setRodina(prevod ? doklad::prevodka() : doklad::vydejka());
     return uzavri(cisUctu);
 }
 
-// A register of one mode closes only its own documents.
-bool TFormulIVydUzavri::predOtazkou(Table& hlavicka) {
-    if (jePrevodka(&hlavicka) == prevod_) return true;
-    ukaz({{kVarovani, QStringLiteral("Uzavírat lze pouze druh účtu -") +
-                          (prevod_ ? QStringLiteral("Převodka") : QStringLiteral("Výdejka"))}});
-    return false;
-}
-
 TFormulDLPUzavri::TFormulDLPUzavri(TDataCis& dm, NastaveniPohybu nastaveni)
-    : UzavreniDokladu(dm, RodinaDokladu::dodavka(), std::move(nastaveni)) {}
+    : UzavreniDokladu(dm, doklad::dodavka(), std::move(nastaveni)) {}
 
-// A supplier whose deliveries are stopped cannot have goods received.
-bool TFormulDLPUzavri::predUzavrenim(Table& hlavicka) {
-    const qint64 firma = cisloPole(hlavicka, QStringLiteral("Cis_Firmy"));
-    Table& firmy = kontext_->tabulka(QStringLiteral("Ciselnik\\Firmy"));
+} // namespace brix::sklad
+
+namespace brix::doklad {
+
+bool BezZastavenychDodavek(sklad::UzavreniDokladu& u, Table& hlavicka, const QString& caption) {
+    const qint64 firma = sklad::cisloPole(hlavicka, QStringLiteral("Cis_Firmy"));
+    Table& firmy = u.kontext().tabulka(QStringLiteral("Ciselnik\\Firmy"));
     if (firmy.findKey({firma}) && firmy.field(QStringLiteral("Zast_dodavek")).asBoolean()) {
-        ukaz({{kUpozorneni, QStringLiteral("Firma ma zakázané dodávky, akce nebude provedena")}});
+        u.ukaz({sklad::zpravaPohybu(sklad::ZpravaPohybu::ZastaveneDodavky, {}, caption)});
         return false;
     }
     return true;
 }
 
-} // namespace brix::sklad
+} // namespace brix::doklad

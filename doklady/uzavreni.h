@@ -1,9 +1,11 @@
 #pragma once
 // The closing holders: the closing, correction and reversal of a document as the user starts
-// them, with every question and check asked before anything is written (the closing question,
-// the item check, the sum check, the supplier whose deliveries are stopped), then the posting
-// engine's one transaction (zauctovani.h), then the messages it collected. They show no window
-// of their own; their boxes go through the platform layer.
+// them, with every question and check asked before anything is written (the family's mode, the
+// closing question, the family's own checks such as a supplier whose deliveries are stopped,
+// the item check, the sum check), then the posting engine's one transaction (zauctovani.h), then
+// the messages it collected. One holder serves every family through its descriptor
+// (rodina.h: its posting, its item check, its two hooks); it shows no window of its own, and its
+// boxes go through the platform layer.
 
 #include "rodiny.h"
 #include "zasoby.h"
@@ -13,6 +15,10 @@
 
 namespace brix {
 class TDataCis;
+}
+
+namespace brix::doklad {
+struct Rodina;
 }
 
 namespace brix::sklad {
@@ -31,40 +37,48 @@ struct NalezKontroly {
 };
 
 // The item check before closing (KontrolaPolozky) of the current item: what is wrong with it.
-// The product is looked up through the data module (its product cursor moves to it).
+// The product is looked up through the data module (its product cursor moves to it); the stock
+// is read in the item's warehouse, or the header's where the family checks that one.
 std::vector<NalezKontroly> KontrolaPolozky(TDataCis& dm, KontextPohybu& kontext,
                                            const RodinaDokladu& rodina,
+                                           const RecordSource* hlavicka,
                                            const RecordSource& polozka);
 
 class UzavreniDokladu {
 public:
-    UzavreniDokladu(TDataCis& dm, const RodinaDokladu& rodina, NastaveniPohybu nastaveni);
+    UzavreniDokladu(TDataCis& dm, const doklad::Rodina& rodina, NastaveniPohybu nastaveni);
     virtual ~UzavreniDokladu();
 
+    TDataCis& dm() { return dm_; }
     KontextPohybu& kontext() { return *kontext_; }
+    const doklad::Rodina& rodina() const { return *rodina_; }
     void setNastaveni(const NastaveniPohybu& n) { kontext_->setNastaveni(n); }
     // What the last closing or reversal answered (for the forms and the tests).
     const VysledekPohybu& posledni() const { return posledni_; }
 
-protected:
     // The closing as the user starts it; true when it was done.
     bool uzavri(int cisUctu);
     // The reversal after the user's confirmation; true when it was done.
     bool stornuj(int cisUctu);
-    // Checks of the family on the header: before the closing question, and after it.
-    virtual bool predOtazkou(Table& hlavicka);
-    virtual bool predUzavrenim(Table& hlavicka);
-    void ukaz(const std::vector<Zprava>& zpravy);
 
-    TDataCis& dm_;
-    const RodinaDokladu& rodina_;
-    std::unique_ptr<KontextPohybu> kontext_;
-    VysledekPohybu posledni_;
+    // Shows the messages in order, each in a box of its caption.
+    void ukaz(const std::vector<Zprava>& zpravy);
+    // Asks the question (Yes/No, caption "Dotaz").
+    bool otazka(const QString& text);
+
+protected:
+    void setRodina(const doklad::Rodina& rodina) { rodina_ = &rodina; }
 
 private:
-    bool spolecnyZacatek(Table& hlavicka, int cisUctu);
+    bool spolecnyZacatek(Table& hlavicka, int cisUctu, bool nalez);
+
+    TDataCis& dm_;
+    const doklad::Rodina* rodina_;
+    std::unique_ptr<KontextPohybu> kontext_;
+    VysledekPohybu posledni_;
 };
 
+// The holders of the forms, by their names.
 class TFormulIPrijUzavri : public UzavreniDokladu {
 public:
     TFormulIPrijUzavri(TDataCis& dm, NastaveniPohybu nastaveni);
@@ -77,10 +91,6 @@ public:
     TFormulIVydUzavri(TDataCis& dm, NastaveniPohybu nastaveni);
     // `prevod`: the register is in transfer mode; a document of the other mode is refused.
     bool UzavriVydejku(int cisUctu, bool prevod);
-
-private:
-    bool predOtazkou(Table& hlavicka) override;
-    bool prevod_ = false;
 };
 
 class TFormulDLPUzavri : public UzavreniDokladu {
@@ -88,9 +98,6 @@ public:
     TFormulDLPUzavri(TDataCis& dm, NastaveniPohybu nastaveni);
     bool UzavriDodavku(int cisUctu) { return uzavri(cisUctu); }
     bool StornoDodavky(int cisUctu) { return stornuj(cisUctu); }
-
-private:
-    bool predUzavrenim(Table& hlavicka) override;
 };
 
 } // namespace brix::sklad

@@ -7,6 +7,7 @@
 
 #include "machineconfig.h"
 #include "printer.h"
+#include "titulky.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -21,16 +22,6 @@ class QDialog;
 class QWidget;
 
 namespace brix {
-
-// Captions of the system's message boxes.
-namespace caption {
-inline const QString Chyba = QStringLiteral("Chyba");
-inline const QString Upozorneni = QStringLiteral("Upozornění");
-inline const QString Varovani = QStringLiteral("Varování");
-inline const QString Dotaz = QStringLiteral("Dotaz");
-inline const QString Informace = QStringLiteral("Informace");
-inline const QString Zprava = QStringLiteral("Zpráva");
-} // namespace caption
 
 enum class MessageIcon { None, Error, Warning, Question, Information };
 

@@ -19,6 +19,7 @@
 #include "propojeni.h"
 #include "propojeni_ciselniku.h"
 #include "reportwindows.h"
+#include "rodina.h"
 #include "storage_error.h"
 #include "util/message_hook.h"
 #include "util/nastaveni.h"
@@ -116,7 +117,7 @@ bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {
     try {
         db_ = std::move(pripraveno_);
         dm_ = std::make_unique<TDataCis>(*db_);
-        sklad::InstalujPravidlaSkladovychDokladu(*dm_, sklad::NastaveniPohybuBehu);
+        doklad::InstalujPravidlaDokladu(*dm_, sklad::NastaveniPohybuBehu);
         InstalujVraceniVariant(*dm_);
         varianty_ = std::make_unique<TFormulVarVyrKS>(*dm_);
         if (!MaZamestnance(*dm_)) {

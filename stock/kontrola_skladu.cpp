@@ -102,9 +102,39 @@ KopiePolozky kopiePolozky(const RecordSource& p) {
             castkaPole(p, QStringLiteral("Mnozstvi")), castkaPole(p, QStringLiteral("PC_NettoC"))};
 }
 
+// The sub-records of every item of one table, read once per run.
+class PodrizeneTabulky : public PodrizeneZaznamy {
+public:
+    explicit PodrizeneTabulky(KontrolorSkladu::Kurzory& k) : k_(k) {}
+    void prochazej(const QString& tabulka, qint64 cisUctu, qint64 porCis,
+                   const std::function<void(const RecordSource&)>& f) override {
+        auto it = tabulky_.find(tabulka);
+        if (it == tabulky_.end()) {
+            auto& zaznamy = tabulky_[tabulka];
+            if (Table* t = k_.tabulka(tabulka))
+                for (t->first(); !t->eof() && t->hasRecord(); t->next())
+                    zaznamy[{cisloPole(*t, QStringLiteral("Cis_Uctu")),
+                             cisloPole(*t, QStringLiteral("PorCis"))}]
+                        .push_back(std::make_unique<Zaznam>(*t));
+            it = tabulky_.find(tabulka);
+        }
+        const auto z = it->second.find({cisUctu, porCis});
+        if (z == it->second.end()) return;
+        for (const auto& zaznam : z->second)
+            f(*zaznam);
+    }
+
+private:
+    KontrolorSkladu::Kurzory& k_;
+    std::map<QString, std::map<std::pair<qint64, qint64>, std::vector<std::unique_ptr<Zaznam>>>>
+        tabulky_;
+};
+
 class Kontrola {
 public:
-    Kontrola(KontrolorSkladu::Kurzory& k, const NastaveniKontroly& n) : k_(k), n_(n) {
+    Kontrola(KontrolorSkladu::Kurzory& k, const std::vector<const RodinaDokladu*>& rodiny,
+             const NastaveniKontroly& n)
+        : k_(k), rodiny_(rodiny), n_(n), podrizene_(k) {
         np_.rezervace = n.rezervace;
         np_.klicVyrobku = n.klicVyrobku;
     }
@@ -113,9 +143,11 @@ public:
         nactiVyrobky();
         zasobyProtiDeniku();
         vyrobkyProtiZasobam();
-        for (const RodinaDokladu* r : RodinaDokladu::vsechny())
+        for (const RodinaDokladu* r : rodiny_)
             doklady(*r);
         if (n_.rezervace) rezervace();
+        for (const RodinaDokladu* r : rodiny_)
+            if (r->kontrolaRodiny) rozdily_ << r->kontrolaRodiny(k_.db_);
         return rozdily_;
     }
 
@@ -134,7 +166,7 @@ private:
                 castkaPole(v, QStringLiteral("SklZas_Ks")),
                 castkaPole(v, QStringLiteral("SklZas_Kc")),
                 castkaPole(v, QStringLiteral("Rezervace")),
-                castkaPole(v, QStringLiteral("DisponMn"))};
+                castkaPole(v, QStringLiteral("DisponMn")), skladova(v)};
         });
     }
 
@@ -228,6 +260,8 @@ private:
         }
         std::map<qint64, QString> stavNavazneho;
         std::map<qint64, std::vector<KopiePolozky>> kopie;
+        std::map<qint64, int> podrizeneNavazneho;
+        podrizeneDokladu_.clear(); // counted per family: numbers repeat across families
         if (r.navaznost) {
             prochazej(r.navaznost->hlavicka, [&](const Table& t) {
                 stavNavazneho[cisloPole(t, QStringLiteral("CIS_UCTU"))] = stavDokladu(t);
@@ -235,6 +269,14 @@ private:
             prochazej(r.navaznost->polozky, [&](const Table& t) {
                 kopie[cisloPole(t, QStringLiteral("CIS_UCTU"))].push_back(kopiePolozky(t));
             });
+            for (const auto& [z, do_] : r.navaznost->podrizene) {
+                prochazej(do_, [&](const Table& t) {
+                    ++podrizeneNavazneho[cisloPole(t, QStringLiteral("Cis_Uctu"))];
+                });
+                prochazej(z, [&](const Table& t) {
+                    ++podrizeneDokladu_[cisloPole(t, QStringLiteral("Cis_Uctu"))];
+                });
+            }
         }
         std::map<qint64, std::vector<Radek>>& denik = denikDokladu_[QString(r.druhUctu)];
         for (const auto& [cis, z] : hlavicka) {
@@ -264,14 +306,19 @@ private:
                                      .arg(skutecne.size())
                                      .arg(ocekavane.size()));
             }
-            d.soucty.resize(r.soucty.size());
+            SouctyPolozek soucty(r.soucty);
+            for (const auto& p : d.polozky)
+                soucty.pridej(*p);
             for (size_t i = 0; i < r.soucty.size(); ++i) {
-                const Decimal hodnota = castkaPole(*z, r.soucty[i].first);
-                if (hodnota != d.soucty[i])
-                    rozdil(kdo + QStringLiteral(": %1 %2, součet položek %3")
-                                     .arg(r.soucty[i].first, cislo(hodnota), cislo(d.soucty[i])));
+                const Decimal hodnota = castkaPole(*z, r.soucty[i].hlavicka);
+                if ((hodnota - soucty.suma(i)).abs() > kToleranceKontroloru)
+                    rozdil(kdo +
+                           QStringLiteral(": %1 %2, součet položek %3")
+                               .arg(r.soucty[i].hlavicka, cislo(hodnota), cislo(soucty.suma(i))));
             }
-            if (r.navaznost) navazny(*r.navaznost, *z, kdo, stav, d, stavNavazneho, kopie);
+            if (r.navaznost)
+                navazny(*r.navaznost, *z, kdo, stav, d, stavNavazneho, kopie, podrizeneNavazneho,
+                        cis);
         }
         for (const auto& [cis, radky] : denik)
             if (!hlavicka.count(cis))
@@ -285,34 +332,43 @@ private:
     }
 
     struct Doklad {
-        std::vector<Radek> pohyby;       // what its posted items must have in the ledger
-        std::vector<qint64> zauctovane;  // its posted items
-        std::vector<Decimal> soucty;     // the sums of the header totals' item fields
-        std::vector<KopiePolozky> kopie; // what the follow-up must hold
+        std::vector<Radek> pohyby;      // what its posted items must have in the ledger
+        std::vector<qint64> zauctovane; // its posted items
+        std::vector<std::unique_ptr<Zaznam>> polozky; // its items, for the header's sums
+        std::vector<KopiePolozky> kopie;              // what the follow-up must hold
     };
 
     // What one item adds to its document's expectations and to the reservations.
     void polozka(const RodinaDokladu& r, const Zaznam* hlavicka, const Table& p, Doklad& d) {
-        d.soucty.resize(r.soucty.size());
-        for (size_t i = 0; i < r.soucty.size(); ++i)
-            d.soucty[i] += castkaPole(p, r.soucty[i].second);
+        if (!r.soucty.empty()) d.polozky.push_back(std::make_unique<Zaznam>(p));
         d.kopie.push_back(kopiePolozky(p));
+        if (!r.pohyby) return;
+        const auto vyrobek = vyrobky_.find(cisloPole(p, QStringLiteral("Cis_Vyr")));
         if (neuctovana(p)) {
-            if (!skladova(p) || !vyrobky_.count(cisloPole(p, QStringLiteral("Cis_Vyr")))) return;
-            for (const Pohyb& m : r.pohyby(hlavicka, p, np_, nullptr))
+            if (!skladova(p) || vyrobek == vyrobky_.end()) return;
+            for (const Pohyb& m : r.pohyby({hlavicka, p, np_, nullptr, nullptr}))
                 if (!m.rezervace.isZero()) rezervace_[{m.cisVyr, m.sklad}] += m.rezervace;
             return;
         }
         const qint64 porCis = cisloPole(p, QStringLiteral("PorCis"));
         d.zauctovane.push_back(porCis);
-        if (!vyrobky_.count(cisloPole(p, QStringLiteral("Cis_Vyr")))) return;
-        for (const Pohyb& m : r.pohyby(hlavicka, p, np_, nullptr))
+        const std::vector<Pohyb> pohyby = r.pohyby({hlavicka, p, np_, nullptr, &podrizene_});
+        const bool polozkaSePohybuje = std::any_of(
+            pohyby.begin(), pohyby.end(), [](const Pohyb& m) { return !m.jenSkladovyVyrobek; });
+        if (polozkaSePohybuje && vyrobek == vyrobky_.end()) return;
+        for (const Pohyb& m : pohyby) {
+            if (m.jenSkladovyVyrobek) {
+                const auto v = vyrobky_.find(m.cisVyr);
+                if (v == vyrobky_.end() || !v->second.skladovy) continue;
+            }
             d.pohyby.push_back({porCis, textSmeru(m.smer), m.sklad, m.cisVyr, m.mnozstvi});
+        }
     }
 
     void navazny(const Navaznost& n, const Zaznam& h, const QString& kdo, const QString& stav,
                  Doklad& d, const std::map<qint64, QString>& stavNavazneho,
-                 std::map<qint64, std::vector<KopiePolozky>>& kopie) {
+                 std::map<qint64, std::vector<KopiePolozky>>& kopie,
+                 const std::map<qint64, int>& podrizeneNavazneho, qint64 cisDokladu) {
         if (stav != QLatin1String("2") && stav != QLatin1String("S")) return;
         const QString odkaz = textPole(h, n.poleOdkazu);
         bool ok = false;
@@ -324,11 +380,17 @@ private:
             return;
         }
         std::vector<KopiePolozky>& jeho = kopie[cislo];
+        const auto pocet = [](const std::map<qint64, int>& m, qint64 c) {
+            const auto it = m.find(c);
+            return it == m.end() ? 0 : it->second;
+        };
+        const int podrizeneJeho = pocet(podrizeneNavazneho, cislo);
         if (stav == QLatin1String("S")) {
-            if (stavN->second != QLatin1String("S") || !jeho.empty())
+            if (stavN->second != QLatin1String("S") || !jeho.empty() || podrizeneJeho != 0)
                 rozdil(kdo + QStringLiteral(": navazující doklad %1 není stornován").arg(cislo));
             return;
         }
+        if (n.sPolozkami && !n.sPolozkami(h)) d.kopie.clear();
         std::sort(jeho.begin(), jeho.end());
         std::sort(d.kopie.begin(), d.kopie.end());
         if (jeho != d.kopie)
@@ -336,6 +398,12 @@ private:
                              .arg(cislo)
                              .arg(d.kopie.size())
                              .arg(jeho.size()));
+        const int mojePodrizene = d.kopie.empty() ? 0 : pocet(podrizeneDokladu_, cisDokladu);
+        if (podrizeneJeho != mojePodrizene)
+            rozdil(kdo + QStringLiteral(": navazující doklad %1 má %2 přirážek, má mít %3")
+                             .arg(cislo)
+                             .arg(podrizeneJeho)
+                             .arg(mojePodrizene));
     }
 
     void rezervace() {
@@ -373,11 +441,15 @@ private:
 
     struct Vyrobek {
         Decimal ks, kc, rezervace, dispon;
+        bool skladovy = false;
     };
 
     KontrolorSkladu::Kurzory& k_;
+    const std::vector<const RodinaDokladu*>& rodiny_;
     NastaveniKontroly n_;
     NastaveniPohybu np_;
+    PodrizeneTabulky podrizene_;
+    std::map<qint64, int> podrizeneDokladu_; // the sub-records of a family's items, per document
     QStringList rozdily_;
     std::map<qint64, Vyrobek> vyrobky_;
     std::map<Misto, Soucty> zasoby_;
@@ -388,25 +460,27 @@ private:
 
 } // namespace
 
-KontrolorSkladu::KontrolorSkladu(Database& db) : db_(db), kurzory_(std::make_unique<Kurzory>(db)) {}
+KontrolorSkladu::KontrolorSkladu(Database& db, std::vector<const RodinaDokladu*> rodiny)
+    : db_(db), rodiny_(std::move(rodiny)), kurzory_(std::make_unique<Kurzory>(db)) {}
 
 KontrolorSkladu::~KontrolorSkladu() = default;
 
 QStringList KontrolorSkladu::proved(const NastaveniKontroly& nastaveni) {
-    return Kontrola(*kurzory_, nastaveni).proved();
+    return Kontrola(*kurzory_, rodiny_, nastaveni).proved();
 }
 
-QStringList KontrolaSkladu(Database& db, const NastaveniKontroly& nastaveni) {
-    return KontrolorSkladu(db).proved(nastaveni);
+QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny,
+                           const NastaveniKontroly& nastaveni) {
+    return KontrolorSkladu(db, rodiny).proved(nastaveni);
 }
 
-QStringList KontrolaSkladu(Database& db) {
+QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny) {
     NastaveniKontroly n;
     if (db.findTable(QStringLiteral("Nastaven\\Nast_Pr"))) {
         Table t(db, QStringLiteral("Nastaven\\Nast_Pr"));
         n.rezervace = nactiNastaveniTabulky(t).REZERVACE;
     }
-    return KontrolaSkladu(db, n);
+    return KontrolaSkladu(db, rodiny, n);
 }
 
 } // namespace brix::sklad

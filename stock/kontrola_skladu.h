@@ -1,7 +1,8 @@
 #pragma once
-// The stock invariants, checked over a whole data root. The tests call the checker after every
-// step of their random sequences, the benchmarks after their runs, and the administrator runs
-// it as `brix-db stock-check ROOT`. What it checks:
+// The stock invariants, checked over a whole data root for the document families it is handed
+// (doklady/rodiny.h gives them all). The tests call the checker after every step of their random
+// sequences, the benchmarks after their runs, and the administrator runs it as
+// `brix-db stock-check ROOT`. What it checks:
 //
 // 1. The stock level of a product in a warehouse (SklZas_ks, SklZas_kc) is the sum of its
 //    ledger records, + for goods in and - for goods out, exact to the four places.
@@ -10,11 +11,16 @@
 // 3. With reservations on, the reservation of a stock level is what the unposted stock items
 //    of open documents reserve there (incoming documents less, outgoing more).
 // 4. A closed document has one ledger record per movement of each posted stock item (two for a
-//    transfer item) and no other; an open or reversed one has none, and all its items are
-//    unposted. A closed document with a follow-up has it, with a copy of every item; a reversed
-//    one has it reversed and empty.
-// 5. A header's totals are the sums of its items.
-// 6. The number series of each family offers a number above every document it has.
+//    transfer item, one per component of a stock product) and no other; an open or reversed one
+//    has none, and all its items are unposted.
+// 5. A closed document with a follow-up has it, equal to it item for item (product, quantity,
+//    line total) with as many sub-records (surcharges) as its items have; a reversed one has it
+//    reversed and empty. A closed delivery note's invoice is such a follow-up.
+// 6. A header's totals are the sums of its items, where the family keeps them so.
+// 7. The number series of each family (and of its follow-up) offers a number above every
+//    document it has.
+// 8. What each family states of itself: the last cash balance equals the signed sum of the
+//    closed cash documents (money in +, money out -).
 
 #include "rodiny.h"
 
@@ -36,7 +42,7 @@ struct NastaveniKontroly {
 // The checker keeps its cursors between runs (the tests run it after every step).
 class KontrolorSkladu {
 public:
-    explicit KontrolorSkladu(Database& db);
+    KontrolorSkladu(Database& db, std::vector<const RodinaDokladu*> rodiny);
     ~KontrolorSkladu();
     // The differences found, one Czech line each; empty when every invariant holds.
     QStringList proved(const NastaveniKontroly& nastaveni);
@@ -45,11 +51,13 @@ public:
 
 private:
     Database& db_;
+    std::vector<const RodinaDokladu*> rodiny_;
     std::unique_ptr<Kurzory> kurzory_;
 };
 
-QStringList KontrolaSkladu(Database& db, const NastaveniKontroly& nastaveni);
+QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny,
+                           const NastaveniKontroly& nastaveni);
 // The same with the data root's own settings (REZERVACE of "Nast_Pr.DB").
-QStringList KontrolaSkladu(Database& db);
+QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny);
 
 } // namespace brix::sklad

@@ -1,6 +1,7 @@
 #include "zasoby.h"
 
 #include "datacis.h"
+#include "util/numeric.h"
 
 namespace brix::sklad {
 
@@ -54,7 +55,9 @@ Table& KontextPohybu::vyrobky() {
             QStringList{QStringLiteral("ObjCis"), QStringLiteral("SklZas_Ks"),
                         QStringLiteral("SklZas_Kc"), QStringLiteral("Rezervace"),
                         QStringLiteral("Objednano"), QStringLiteral("DisponMn"),
-                        QStringLiteral("Posl_Zmena")});
+                        QStringLiteral("Posl_Zmena"), QStringLiteral("Druh_Pol"),
+                        QStringLiteral("NC_Netto"), QStringLiteral("Faktor_Bal"),
+                        QStringLiteral("CenaZa")});
         pravidlaSkladovychCisel(*vyrobky_);
     }
     if (!vyrobky_->active()) vyrobky_->open();
@@ -75,10 +78,128 @@ void KontextPohybu::zrusUpravy() {
     for (auto& [adresa, t] : tabulky_)
         if (t->active()) t->cancel();
     if (vyrobky_ && vyrobky_->active()) vyrobky_->cancel();
+    podrizene_.clear();
 }
 
 bool KontextPohybu::najdiVyrobek(qint64 cisVyr) {
     return vyrobky().findKey({cisVyr});
+}
+
+bool KontextPohybu::skladovyVyrobek(qint64 cisVyr) {
+    return najdiVyrobek(cisVyr) && skladova(vyrobky());
+}
+
+void KontextPohybu::prochazej(const QString& tabulka, qint64 cisUctu, qint64 porCis,
+                              const std::function<void(const RecordSource&)>& f) {
+    if (tabulka.isEmpty() || !db_.findTable(tabulka)) return;
+    Table& t = this->tabulka(tabulka);
+    PodrizeneDokladu& znama = podrizene_[tabulka.toLower()];
+    if (znama.cisUctu != cisUctu) {
+        znama.cisUctu = cisUctu;
+        znama.polozky.clear();
+        t.setRange({cisUctu}, {cisUctu});
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            znama.polozky.insert(cisloPole(t, QStringLiteral("PorCis")));
+        t.cancelRange();
+    }
+    if (!znama.polozky.count(porCis)) return;
+    t.setRange({cisUctu, porCis}, {cisUctu, porCis});
+    for (t.first(); !t.eof() && t.hasRecord(); t.next())
+        f(t);
+    t.cancelRange();
+}
+
+namespace {
+
+Decimal zaokrouhleno(Decimal x, Decimal krok) {
+    ZaokrouhliKrok(x, krok);
+    return x;
+}
+
+// The product's purchase price of one stock unit (the product cursor stands on it).
+Decimal nakupniJednotka(Table& vyr, NahradniCena nahradni) {
+    const Decimal faktor = castkaPole(vyr, QStringLiteral("Faktor_Bal"));
+    if (faktor.isZero()) return Decimal();
+    Decimal u = castkaPole(vyr, QStringLiteral("NC_Netto")) / faktor;
+    if (nahradni == NahradniCena::NakupniZaCenuZa) {
+        const Decimal cenaZa = castkaPole(vyr, QStringLiteral("CenaZa"));
+        u = cenaZa.isZero() ? Decimal() : u / cenaZa;
+    }
+    return u;
+}
+
+} // namespace
+
+Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal krok) {
+    if (q < Decimal()) return zaokrouhleno(p, krok);
+    if (k >= Decimal()) return p;
+    // Stock below zero: the missing pieces come back at their own average value, the rest at
+    // the line value.
+    Decimal r = (c / k * q).abs();
+    if (q > k.abs()) r = c.abs() + p / q * (q + k);
+    return zaokrouhleno(r, krok);
+}
+
+Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
+                      Decimal krok) {
+    if (!stareMn.isZero()) jednotkova = stareKc / stareMn;
+    return zaokrouhleno(jednotkova * noveMn, krok);
+}
+
+Decimal KontextPohybu::ocenPohyb(const Pohyb& p) {
+    Decimal ks, kc;
+    stavZasoby(p.cisVyr, p.sklad, &ks, &kc);
+    const Decimal krok = nastaveni_.krokSkladKarty;
+    switch (p.oceneni) {
+    case Oceneni::Pevne:
+        return p.hodnota;
+    case Oceneni::Vydej:
+        // Taking all there is leaves no value behind, whatever the item's stock total.
+        return ks == p.mnozstvi ? kc : zaokrouhleno(p.hodnota, krok);
+    case Oceneni::Dodavka:
+        return PrijmiPolozkuDodavky(ks, kc, p.mnozstvi, p.hodnota, krok);
+    case Oceneni::Prumer: {
+        if (ks == p.mnozstvi) return kc;
+        Decimal w;
+        if (ks > Decimal())
+            w = p.mnozstvi * kc / ks;
+        else if (najdiVyrobek(p.cisVyr))
+            w = nakupniJednotka(vyrobky(), p.nahradni) * p.mnozstvi;
+        return zaokrouhleno(w, krok);
+    }
+    }
+    return p.hodnota;
+}
+
+void KontextPohybu::zapisDoDeniku(QChar druhUctu, qint64 cisUctu, qint64 porCis, const Pohyb& p,
+                                  Decimal hodnota, const QDate& datum, bool prepsat) {
+    Table& t = denik();
+    if (prepsat)
+        t.edit();
+    else
+        t.insert();
+    t.field(QStringLiteral("Druh_Uctu")).setString(QString(druhUctu));
+    t.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu);
+    t.field(QStringLiteral("PorCis")).setInteger(porCis);
+    t.field(QStringLiteral("P_V")).setString(textSmeru(p.smer));
+    t.field(QStringLiteral("Cis_Sklad")).setString(p.sklad);
+    if (datum.isValid())
+        t.field(QStringLiteral("Dat_Plneni")).setDate(datum);
+    else
+        t.field(QStringLiteral("Dat_Plneni")).clear();
+    t.field(QStringLiteral("Cis_Vyr")).setInteger(p.cisVyr);
+    t.field(QStringLiteral("Mnozstvi")).setDecimal(p.mnozstvi);
+    t.field(QStringLiteral("SklCena")).setDecimal(hodnota);
+    t.field(QStringLiteral("PCena")).setDecimal(p.pCena);
+    t.post();
+}
+
+std::vector<Pohyb> KontextPohybu::pohybyPolozky(const RodinaDokladu& rodina,
+                                                const RecordSource* hlavicka,
+                                                const RecordSource& polozka,
+                                                std::vector<Zprava>* zpravy) {
+    if (!rodina.pohyby) return {};
+    return rodina.pohyby({hlavicka, polozka, nastaveni_, zpravy, this});
 }
 
 std::vector<Pohyb> KontextPohybu::rezervacePolozky(const RodinaDokladu& rodina,
@@ -88,7 +209,8 @@ std::vector<Pohyb> KontextPohybu::rezervacePolozky(const RodinaDokladu& rodina,
     if (!nastaveni_.rezervace || !neuctovana(polozka) || !skladova(polozka)) return out;
     const qint64 cisVyr = cisloPole(polozka, QStringLiteral("Cis_Vyr"));
     if (!najdiVyrobek(cisVyr)) return out;
-    for (Pohyb& p : rodina.pohyby(hlavicka, polozka, nastaveni_, nullptr))
+    if (!rodina.pohyby) return out;
+    for (Pohyb& p : rodina.pohyby({hlavicka, polozka, nastaveni_, nullptr, nullptr}))
         if (!p.rezervace.isZero()) out.push_back(std::move(p));
     return out;
 }

@@ -16,13 +16,26 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace brix::sklad {
 
-class KontextPohybu {
+// The received value of goods received: q pieces of line value p into stock of k pieces valued
+// c. Stock at or above zero takes the line value as it is; a return (q < 0) its line value
+// rounded to the step; stock below zero is first made up at its own average value and only the
+// rest at the line value, rounded to the step.
+Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal krok);
+
+// The value of a ledger record whose quantity a correction changes from `stareMn` (valued
+// `stareKc`) to `noveMn`: the record's own unit value (the item's `jednotkova` when it held
+// nothing) times the new quantity, step-rounded to the stock card's step.
+Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
+                      Decimal krok);
+
+class KontextPohybu : public PodrizeneZaznamy {
 public:
     KontextPohybu(Database& db, NastaveniPohybu nastaveni);
-    ~KontextPohybu();
+    ~KontextPohybu() override;
     KontextPohybu(const KontextPohybu&) = delete;
     KontextPohybu& operator=(const KontextPohybu&) = delete;
 
@@ -43,11 +56,33 @@ public:
 
     // Positions the product cursor on the product; false when there is none.
     bool najdiVyrobek(qint64 cisVyr);
+    // The product exists and is a stock item (Druh_Pol "S"); the product cursor stands on it.
+    bool skladovyVyrobek(qint64 cisVyr);
+
+    // The item's records in a sub-table (its components), through a cursor of the context. The
+    // sub-records are taken as they stand at the operation's start (zrusUpravy): the engine
+    // writes none of a document's own while it posts the document.
+    void prochazej(const QString& tabulka, qint64 cisUctu, qint64 porCis,
+                   const std::function<void(const RecordSource&)>& f) override;
+
+    // The stock value a movement takes when it is posted now, by its valuation (the stock level
+    // of its product and warehouse as it stands, the product's purchase price where the average
+    // has nothing to go by). Writes nothing.
+    Decimal ocenPohyb(const Pohyb& p);
+    // The ledger's one writer: a new record of the movement (`zaznam` null) or the ledger's
+    // current record rewritten, with the family's letter, the document and item numbers, the
+    // date of supply and the value posted.
+    void zapisDoDeniku(QChar druhUctu, qint64 cisUctu, qint64 porCis, const Pohyb& p,
+                       Decimal hodnota, const QDate& datum, bool prepsat = false);
 
     // The item's reservations while it is open: the movements of an unposted stock item whose
     // product exists, with a non-zero share. Nothing while reservations are off.
     std::vector<Pohyb> rezervacePolozky(const RodinaDokladu& rodina, const RecordSource* hlavicka,
                                         const RecordSource& polozka);
+    // The movements of an item as the closing posts them, its sub-records read through the
+    // context; what the family has to say goes into `zpravy` (may be null).
+    std::vector<Pohyb> pohybyPolozky(const RodinaDokladu& rodina, const RecordSource* hlavicka,
+                                     const RecordSource& polozka, std::vector<Zprava>* zpravy);
 
     // Moves each (product, warehouse) from what `stare` reserved to what `nove` reserves: the
     // stock level (created when missing) and the product's total by the difference.
@@ -83,6 +118,14 @@ private:
     Table* zasoby_ = nullptr;
     Table* denik_ = nullptr;
     std::map<QString, std::unique_ptr<Table>> ulozene_; // stored items, read only
+    // Per sub-table, the document last walked and which of its items have sub-records: most
+    // items of a document have none, and one read of the document spares a read per item.
+    // Forgotten at the start of every operation (zrusUpravy).
+    struct PodrizeneDokladu {
+        qint64 cisUctu = -1;
+        std::set<qint64> polozky;
+    };
+    std::map<QString, PodrizeneDokladu> podrizene_;
 };
 
 } // namespace brix::sklad

@@ -2,24 +2,16 @@
 
 #include "number_series.h"
 #include "storage_messages.h"
-#include "util/numeric.h"
+#include "titulky.h"
 
 #include <QDateTime>
 
 #include <map>
+#include <set>
 
 namespace brix::sklad {
 
 namespace {
-
-const QString kChyba = QStringLiteral("Chyba");
-const QString kVarovani = QStringLiteral("Varování");
-const QString kUpozorneni = QStringLiteral("Upozornění");
-
-Decimal zaokrouhleno(Decimal x, Decimal krok) {
-    ZaokrouhliKrok(x, krok);
-    return x;
-}
 
 // Removes a key range when the scope ends, whatever happens.
 struct BezRozsahu {
@@ -59,8 +51,13 @@ void kopirujPole(const Table& z, Table& do_, const QStringList& krome = {}) {
     }
 }
 
-QDate datumPlneni(const RecordSource& h) {
-    const int i = h.fieldIndex(QStringLiteral("Dat_Plneni"));
+void nastavPole(Table& t, const QString& pole, const QVariant& hodnota) {
+    const int i = t.fieldIndex(pole);
+    if (i >= 0) t.setFieldValue(i, hodnota);
+}
+
+QDate datumPole(const RecordSource& h, const QString& pole) {
+    const int i = h.fieldIndex(pole);
     if (i < 0) return {};
     const QVariant v = h.fieldValue(i);
     if (v.isNull()) return {};
@@ -68,22 +65,6 @@ QDate datumPlneni(const RecordSource& h) {
 }
 
 } // namespace
-
-Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal krok) {
-    if (q < Decimal()) return zaokrouhleno(p, krok);
-    if (k >= Decimal()) return p;
-    // Stock below zero: the missing pieces come back at their own average value, the rest at
-    // the line value.
-    Decimal r = (c / k * q).abs();
-    if (q > k.abs()) r = c.abs() + p / q * (q + k);
-    return zaokrouhleno(r, krok);
-}
-
-Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
-                      Decimal krok) {
-    if (!stareMn.isZero()) jednotkova = stareKc / stareMn;
-    return zaokrouhleno(jednotkova * noveMn, krok);
-}
 
 QString stavHlavicky(const RecordSource& hlavicka) {
     const QString s = textPole(hlavicka, QStringLiteral("STAV")).toUpper();
@@ -116,14 +97,14 @@ Zauctovani::Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina)
 
 bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
     for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
-        if (!zapornaCena(d.p, r_.pohyby(&d.h, d.p, k_.nastaveni(), nullptr))) continue;
+        if (!zapornaCena(d.p, k_.pohybyPolozky(r_, &d.h, d.p, nullptr))) continue;
         // The item by its number and name (its product key when it has no name).
         QString nazev = textPole(d.p, QStringLiteral("Nazev"));
         if (nazev.isEmpty()) nazev = textPole(d.p, k_.nastaveni().klicVyrobku);
         v.vysledek = Vysledek::ZapornaCena;
-        v.zpravy.push_back(
-            {kChyba, TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
-                         QStringLiteral(" Doklad nebude uzavřen.")});
+        v.zpravy.push_back(Zprava{caption::Chyba,
+                                  TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
+                                      QStringLiteral(" Doklad nebude uzavřen.")});
         return false;
     }
     return true;
@@ -131,7 +112,7 @@ bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
 
 VysledekPohybu Zauctovani::proved(int cisUctu,
                                   const std::function<void(Doklad&, VysledekPohybu&)>& akce,
-                                  const QString& textSelhani) {
+                                  ZpravaPohybu selhani) {
     VysledekPohybu v;
     Table* vadna = nullptr;
     k_.zrusUpravy();
@@ -144,11 +125,11 @@ VysledekPohybu Zauctovani::proved(int cisUctu,
         if (!h.findKey({cisUctu})) {
             v.vysledek = Vysledek::Nenalezen;
             v.zpravy.push_back(
-                {kUpozorneni, QStringLiteral("Doklad číslo %1 neexistuje.").arg(cisUctu)});
+                zpravaPohybu(ZpravaPohybu::DokladNeexistuje, {QString::number(cisUctu)}));
             return v;
         }
         p.setRange({cisUctu}, {cisUctu});
-        Doklad d{cisUctu, h, p, datumPlneni(h)};
+        Doklad d{cisUctu, h, p, datumPole(h, r_.polePlneni)};
         akce(d, v);
         if (!v.ok()) return v; // the transaction rolls back
         tr.commit();
@@ -161,8 +142,8 @@ VysledekPohybu Zauctovani::proved(int cisUctu,
             vadna = &k_.tabulka(e.table());
         std::optional<StorageMessage> m;
         if (vadna) m = storageErrorMessage(e, *vadna);
-        v.zpravy.push_back(m ? Zprava{m->caption, m->text} : Zprava{kChyba, e.message()});
-        v.zpravy.push_back({kChyba, textSelhani});
+        v.zpravy.push_back(m ? Zprava{m->caption, m->text} : Zprava{caption::Chyba, e.message()});
+        v.zpravy.push_back(zpravaPohybu(selhani));
     }
     return v;
 }
@@ -176,18 +157,14 @@ VysledekPohybu Zauctovani::uzavri(int cisUctu, const QString& ocekavanyStav) {
             const QString stav = stavHlavicky(d.h);
             if (stav != ocekavany) {
                 v.vysledek = Vysledek::ZmenenyStav;
-                v.zpravy.push_back(
-                    {kUpozorneni, QStringLiteral("Doklad mezitím změnil jiný uživatel, akce "
-                                                 "nebude provedena.")});
+                v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::ZmenenyStav));
                 return;
             }
             if (!cenyPolozek(d, v)) return;
             if (stav == QLatin1String("2")) {
                 if (!r_.oprava) {
                     v.vysledek = Vysledek::JizUzavren;
-                    v.zpravy.push_back({kUpozorneni, QStringLiteral("Tento účet byl již "
-                                                                    "uzavřen, akce nebude "
-                                                                    "dokončena")});
+                    v.zpravy.push_back(zpravaPohybu(r_.jizUzavren));
                     return;
                 }
                 v.oprava = true;
@@ -195,8 +172,9 @@ VysledekPohybu Zauctovani::uzavri(int cisUctu, const QString& ocekavanyStav) {
             } else {
                 uzavreni(d, v);
             }
+            if (v.ok()) krokRodiny(d, v, r_.poUzavreni);
         },
-        QStringLiteral("Uzavření nebylo provedeno, doklad ani sklad se nezměnily."));
+        ZpravaPohybu::UzavreniSelhalo);
 }
 
 VysledekPohybu Zauctovani::stornuj(int cisUctu) {
@@ -205,18 +183,31 @@ VysledekPohybu Zauctovani::stornuj(int cisUctu) {
         [&](Doklad& d, VysledekPohybu& v) {
             if (!r_.storno) {
                 v.vysledek = Vysledek::BezStorna;
-                v.zpravy.push_back({kUpozorneni, QStringLiteral("Tento doklad nelze stornovat.")});
+                v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::BezStorna));
                 return;
             }
             if (stavHlavicky(d.h) != QLatin1String("2")) {
                 v.vysledek = Vysledek::NeniUzavren;
-                v.zpravy.push_back({kUpozorneni, QStringLiteral("Tento účet není uzavřen, storno "
-                                                                "nebude provedeno")});
+                v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::NeniUzavren));
                 return;
             }
             storno(d, v);
+            krokRodiny(d, v, r_.poStornu);
         },
-        QStringLiteral("Storno nebylo provedeno, doklad ani sklad se nezměnily."));
+        ZpravaPohybu::StornoSelhalo);
+}
+
+// The family's own step, on the header as it has been written.
+void Zauctovani::krokRodiny(Doklad& d, VysledekPohybu& v,
+                            const std::function<void(KrokRodiny&)>& krok) {
+    if (!krok) return;
+    if (!d.h.findKey({d.cisUctu}))
+        throw StorageError(StorageErrorKind::NotFound,
+                           QStringLiteral("Hlavička dokladu nebyla nalezena"), d.h.def().address());
+    int cislo = v.cisloNavazneho;
+    if (!cislo && r_.navaznost) cislo = int(cisloPole(d.h, r_.navaznost->poleOdkazu));
+    KrokRodiny k{k_, d.h, cislo, v.zpravy};
+    krok(k);
 }
 
 // ---- closing ----------------------------------------------------------------------------------
@@ -247,68 +238,44 @@ void Zauctovani::uzavreni(Doklad& d, VysledekPohybu& v) {
 
 // Posts the current item: false when its product is missing (it stays unposted).
 bool Zauctovani::zauctujPolozku(Doklad& d, VysledekPohybu& v) {
-    const std::vector<Pohyb> pohyby = r_.pohyby(&d.h, d.p, k_.nastaveni(), &v.zpravy);
+    const std::vector<Pohyb> pohyby = k_.pohybyPolozky(r_, &d.h, d.p, &v.zpravy);
     if (pohyby.empty()) return true; // nothing to post: a text line, not a stock item
     const qint64 cisVyr = cisloPole(d.p, QStringLiteral("Cis_Vyr"));
-    if (!k_.najdiVyrobek(cisVyr)) {
-        v.zpravy.push_back({kVarovani, QStringLiteral("Nenalezen výrobek číslo ") +
-                                           textPole(d.p, QStringLiteral("Cis_Vyr"))});
+    const auto chybi = [&](const QString& klic) {
+        v.zpravy.push_back(
+            zpravaPohybu(r_.chybiVyrobek, {r_.chybiVyrobek == ZpravaPohybu::NenalezenVyrobek
+                                               ? textPole(d.p, QStringLiteral("Cis_Vyr"))
+                                               : klic}));
+    };
+    const bool maPohybPolozky = std::any_of(pohyby.begin(), pohyby.end(),
+                                            [](const Pohyb& p) { return !p.jenSkladovyVyrobek; });
+    if (maPohybPolozky && !k_.najdiVyrobek(cisVyr)) {
+        chybi(textPole(d.p, k_.nastaveni().klicVyrobku));
         v.neuctovane.push_back(int(cisloPole(d.p, QStringLiteral("PorCis"))));
         return false;
     }
     const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
-    for (const Pohyb& p : pohyby)
-        zapisDoDeniku(d, porCis, p, zauctujPohyb(p, true), nullptr);
+    for (const Pohyb& p : pohyby) {
+        if (p.jenSkladovyVyrobek && !k_.skladovyVyrobek(p.cisVyr)) {
+            // A component whose product is gone is told; one that is no stock item moves nothing.
+            if (!k_.najdiVyrobek(p.cisVyr))
+                chybi(p.objCis.isEmpty() ? QString::number(p.cisVyr) : p.objCis);
+            continue;
+        }
+        k_.zapisDoDeniku(r_.druhUctu, d.cisUctu, porCis, p, zauctujPohyb(p, true), d.datum);
+    }
     return true;
 }
 
 // The movement into its stock level and its product's totals; answers the value posted. An
 // open item reserved what it now takes: with `bezRezervace` that reservation goes too.
 Decimal Zauctovani::zauctujPohyb(const Pohyb& p, bool bezRezervace) {
-    Decimal ks, kc;
-    k_.stavZasoby(p.cisVyr, p.sklad, &ks, &kc);
-    const Decimal krok = k_.nastaveni().krokSkladKarty;
-    Decimal hodnota = p.hodnota;
-    switch (p.oceneni) {
-    case Oceneni::Pevne:
-        break;
-    case Oceneni::Vydej:
-        // Taking all there is leaves no value behind, whatever the item's stock total.
-        hodnota = ks == p.mnozstvi ? kc : zaokrouhleno(p.hodnota, krok);
-        break;
-    case Oceneni::Dodavka:
-        hodnota = PrijmiPolozkuDodavky(ks, kc, p.mnozstvi, p.hodnota, krok);
-        break;
-    }
+    const Decimal hodnota = k_.ocenPohyb(p);
     const int s = znamenko(p.smer);
     const Decimal rezervace = bezRezervace && k_.nastaveni().rezervace ? -p.rezervace : Decimal();
     k_.pridejNaSklad(p.cisVyr, p.objCis, p.sklad, Decimal(s) * p.mnozstvi, Decimal(s) * hodnota,
                      rezervace);
     return hodnota;
-}
-
-// A new ledger record, or `zaznam` (positioned on an existing one) rewritten.
-void Zauctovani::zapisDoDeniku(Doklad& d, qint64 porCis, const Pohyb& p, Decimal hodnota,
-                               Table* zaznam) {
-    Table& t = zaznam ? *zaznam : k_.denik();
-    if (zaznam)
-        t.edit();
-    else
-        t.insert();
-    t.field(QStringLiteral("Druh_Uctu")).setString(QString(r_.druhUctu));
-    t.field(QStringLiteral("Cis_Uctu")).setInteger(d.cisUctu);
-    t.field(QStringLiteral("PorCis")).setInteger(porCis);
-    t.field(QStringLiteral("P_V")).setString(textSmeru(p.smer));
-    t.field(QStringLiteral("Cis_Sklad")).setString(p.sklad);
-    if (d.datum.isValid())
-        t.field(QStringLiteral("Dat_Plneni")).setDate(d.datum);
-    else
-        t.field(QStringLiteral("Dat_Plneni")).clear();
-    t.field(QStringLiteral("Cis_Vyr")).setInteger(p.cisVyr);
-    t.field(QStringLiteral("Mnozstvi")).setDecimal(p.mnozstvi);
-    t.field(QStringLiteral("SklCena")).setDecimal(hodnota);
-    t.field(QStringLiteral("PCena")).setDecimal(p.pCena);
-    t.post();
 }
 
 // ---- correction -------------------------------------------------------------------------------
@@ -397,7 +364,7 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
         polozkyDokladu.emplace_back(d.p);
     for (const KopiePolozky& pol : polozkyDokladu) {
         const qint64 porCis = cisloPole(pol, QStringLiteral("PorCis"));
-        const std::vector<Pohyb> nove = r_.pohyby(&d.h, pol, k_.nastaveni(), nullptr);
+        const std::vector<Pohyb> nove = k_.pohybyPolozky(r_, &d.h, pol, nullptr);
         const auto polozky = zaznamy.find(porCis);
         if (polozky == zaznamy.end()) {
             // An item the closing left unposted (its product was missing) is posted now.
@@ -405,10 +372,8 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
                 naPolozku(d.p, pol);
                 if (!zauctujPolozku(d, v)) continue;
             } else if (!nove.empty()) {
-                v.zpravy.push_back({kVarovani, QStringLiteral("Nenalezena položka ") +
-                                                   QString::number(porCis) +
-                                                   QStringLiteral(",akce pro tuto položku "
-                                                                  "nebude provedena")});
+                v.zpravy.push_back(
+                    zpravaPohybu(ZpravaPohybu::NenalezenaPolozka, {QString::number(porCis)}));
             }
         } else {
             // Each old record is paired with the item's movement in its direction (a transfer
@@ -418,10 +383,8 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
             for (const ZaznamDeniku& z : polozky->second) {
                 const int s = znamenko(z.smer);
                 const auto chybiRadek = [&] {
-                    v.zpravy.push_back({kVarovani, QStringLiteral("Nenalezena položka ") +
-                                                       QString::number(z.cisVyr) +
-                                                       QStringLiteral(",bude vytvořena nová "
-                                                                      "věta")});
+                    v.zpravy.push_back(
+                        zpravaPohybu(ZpravaPohybu::NovaVetaZasoby, {QString::number(z.cisVyr)}));
                 };
                 size_t i = 0;
                 while (i < nove.size() && (pouzity[i] || nove[i].smer != z.smer))
@@ -453,11 +416,12 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
                     denik.remove(); // the item no longer moves stock this way
                     continue;
                 }
-                zapisDoDeniku(d, porCis, *p, hodnota, &denik);
+                k_.zapisDoDeniku(r_.druhUctu, d.cisUctu, porCis, *p, hodnota, d.datum, true);
             }
             for (size_t i = 0; i < nove.size(); ++i)
                 if (!pouzity[i])
-                    zapisDoDeniku(d, porCis, nove[i], zauctujPohyb(nove[i], false), nullptr);
+                    k_.zapisDoDeniku(r_.druhUctu, d.cisUctu, porCis, nove[i],
+                                     zauctujPohyb(nove[i], false), d.datum);
             k_.ZmenaRezervace(rezervace, {});
         }
         if (neuctovana(pol)) {
@@ -474,7 +438,8 @@ void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
 void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
     Table& denik = k_.denik();
     BezRozsahu bez{denik};
-    denik.setRange({QString(r_.druhUctu), d.cisUctu, 1}, {QString(r_.druhUctu), d.cisUctu, 9999});
+    // Every record of the document, whatever its item number (items run to 32767).
+    denik.setRange({QString(r_.druhUctu), d.cisUctu}, {QString(r_.druhUctu), d.cisUctu});
     denik.first();
     while (!denik.isEmpty()) {
         const qint64 cisVyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
@@ -487,11 +452,10 @@ void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
             QString klic = QString::number(cisVyr);
             if (d.p.findKey({d.cisUctu, cisloPole(denik, QStringLiteral("PorCis"))}))
                 klic = textPole(d.p, k_.nastaveni().klicVyrobku);
-            v.zpravy.push_back({kUpozorneni, klic + QStringLiteral(" není v evidenci výrobků")});
+            v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::NeniVEvidenci, {klic}));
         } else if (!k_.stavZasoby(cisVyr, sklad, nullptr, nullptr)) {
-            v.zpravy.push_back({kChyba, QStringLiteral("Nenalezena sklad.zasoba pro ") +
-                                            QString::number(cisVyr) +
-                                            QStringLiteral(" skladovy pohyb se neprovede")});
+            v.zpravy.push_back(
+                zpravaPohybu(ZpravaPohybu::NenalezenaZasoba, {QString::number(cisVyr)}));
         } else {
             k_.pridejNaSklad(cisVyr, QString(), sklad, Decimal(-s) * mn, Decimal(-s) * kc,
                              Decimal());
@@ -515,7 +479,8 @@ void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
 
 // ---- the follow-up document -------------------------------------------------------------------
 
-// The follow-up's number: after a reversal the one it had, else the next free one of its series.
+// The follow-up's number: after a reversal the one it had, else the next free one of its own
+// series, asked with the first kind of its own type (the document's kind when its type has none).
 bool Zauctovani::cisloNavazneho(Doklad& d, VysledekPohybu& v, int* cislo) {
     const Navaznost& n = *r_.navaznost;
     Table& navazne = k_.tabulka(n.hlavicka);
@@ -527,26 +492,31 @@ bool Zauctovani::cisloNavazneho(Doklad& d, VysledekPohybu& v, int* cislo) {
             *cislo = puvodni;
             return true;
         }
-        v.zpravy.push_back({kUpozorneni, QStringLiteral("Nenalezena faktura ") + text +
-                                             QStringLiteral(",bude vytvořena nová Fa")});
+        v.zpravy.push_back(zpravaPohybu(n.nenalezenPriUzavreni, {text}));
     }
-    const QString druh = textPole(d.h, QStringLiteral("DRUH"));
+    QString druh;
+    Table& druhy = k_.tabulka(QStringLiteral("Ciselnik\\Druhy_uctu"));
+    druhy.setRange({n.typUctu}, {n.typUctu});
+    druhy.first();
+    if (druhy.hasRecord()) druh = textPole(druhy, QStringLiteral("Druh"));
+    druhy.cancelRange();
+    if (druh.isEmpty()) druh = textPole(d.h, QStringLiteral("DRUH"));
     Table& rady = k_.tabulka(QStringLiteral("Ciselnik\\Cis_uctu"));
-    const int c = VolneCisloUctu(rady, n.typUctu, druh, &navazne, [&v](int) {
-        v.zpravy.push_back({kVarovani, QStringLiteral("Zvyšuji číslo fa - obsazené")});
+    const qint64 c = VolneCisloUctu(rady, n.typUctu, druh, &navazne, [&v, &n](qint64) {
+        v.zpravy.push_back(zpravaPohybu(n.obsazene));
     });
     if (c < 0) {
         v.vysledek = Vysledek::ChybiRada;
-        v.zpravy = {{kChyba, QStringLiteral("Neexistující Typ_uctu,Druh dokladu (") + n.typUctu +
-                                 QStringLiteral(",") + druh + QStringLiteral(") nelze uzavřít")}};
+        v.zpravy = {zpravaPohybu(ZpravaPohybu::ChybiRada, {n.typUctu, druh})};
         return false;
     }
-    *cislo = c;
+    *cislo = int(c);
     return true;
 }
 
-// The follow-up made from the header and every item, field by field by equal names. A reused
-// follow-up is made again whole: items it may still hold are replaced.
+// The follow-up made from the header and every item, field by field by equal names, with the
+// items' sub-records. A reused follow-up is made again whole (items and sub-records it may still
+// hold are replaced) and keeps the fields its family names.
 void Zauctovani::vytvorNavazny(Doklad& d, int cislo) {
     const Navaznost& n = *r_.navaznost;
     Table& hn = k_.tabulka(n.hlavicka);
@@ -556,23 +526,68 @@ void Zauctovani::vytvorNavazny(Doklad& d, int cislo) {
     pn.first();
     while (!pn.isEmpty())
         pn.remove();
-    for (Table::Bookmark b : zalozky(d.p)) {
-        d.p.gotoBookmark(b);
-        pn.insert();
-        kopirujPole(d.p, pn);
-        pn.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
-        pn.post();
+    std::vector<std::pair<Table*, Table*>> podrizene;
+    for (const auto& [z, do_] : n.podrizene) {
+        Table& cil = k_.tabulka(do_);
+        cil.setRange({cislo}, {cislo});
+        cil.first();
+        while (!cil.isEmpty())
+            cil.remove();
+        cil.cancelRange();
+        podrizene.push_back({&k_.tabulka(z), &cil});
     }
-    if (hn.findKey({cislo}))
+    // The items that have sub-records, read once for the document (most have none).
+    std::set<qint64> sPodrizenymi;
+    for (auto [z, cil] : podrizene) {
+        z->setRange({d.cisUctu}, {d.cisUctu});
+        for (z->first(); !z->eof() && z->hasRecord(); z->next())
+            sPodrizenymi.insert(cisloPole(*z, QStringLiteral("PorCis")));
+        z->cancelRange();
+    }
+    if (!n.sPolozkami || n.sPolozkami(d.h)) {
+        // A walk of the items: the writes go to other tables and leave its place.
+        for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
+            pn.insert();
+            kopirujPole(d.p, pn);
+            pn.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
+            pn.post();
+            const qint64 porCis = cisloPole(d.p, QStringLiteral("PorCis"));
+            if (!sPodrizenymi.count(porCis)) continue;
+            for (auto [z, cil] : podrizene) {
+                z->setRange({d.cisUctu, porCis}, {d.cisUctu, porCis});
+                for (const Table::Bookmark zb : zalozky(*z)) {
+                    z->gotoBookmark(zb);
+                    cil->insert();
+                    kopirujPole(*z, *cil);
+                    nastavPole(*cil, QStringLiteral("Cis_Uctu"), cislo);
+                    cil->post();
+                }
+                z->cancelRange();
+            }
+        }
+    }
+    std::vector<std::pair<int, QVariant>> zachovane;
+    if (hn.findKey({cislo})) {
+        for (const QString& pole : n.zachovat)
+            if (const int i = hn.fieldIndex(pole); i >= 0)
+                zachovane.push_back({i, hn.fieldValue(i)});
         hn.edit();
-    else
+    } else {
         hn.insert();
+    }
     kopirujPole(d.h, hn);
+    for (const auto& [pole, hodnota] : n.nastavit)
+        nastavPole(hn, pole, hodnota);
+    for (const auto& [pole, zPole] : n.zPole)
+        if (const int i = d.h.fieldIndex(zPole); i >= 0) nastavPole(hn, pole, d.h.fieldValue(i));
+    for (const auto& [i, hodnota] : zachovane)
+        hn.setFieldValue(i, hodnota);
     hn.field(n.poleOdkazuZpet).setString(QString::number(d.cisUctu));
     hn.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
     hn.post();
 }
 
+// The follow-up of a reversed document loses its items and their sub-records, and is reversed.
 void Zauctovani::stornujNavazny(Doklad& d, VysledekPohybu& v) {
     const Navaznost& n = *r_.navaznost;
     const QString text = textPole(d.h, n.poleOdkazu);
@@ -581,18 +596,24 @@ void Zauctovani::stornujNavazny(Doklad& d, VysledekPohybu& v) {
     Table& pn = k_.tabulka(n.polozky);
     BezRozsahu bez{pn};
     if (ok) {
-        pn.setRange({cislo, 1}, {cislo, 9999});
+        pn.setRange({cislo}, {cislo});
         pn.first();
         while (!pn.isEmpty())
             pn.remove();
+        for (const auto& [z, do_] : n.podrizene) {
+            Table& cil = k_.tabulka(do_);
+            BezRozsahu bezCil{cil};
+            cil.setRange({cislo}, {cislo});
+            cil.first();
+            while (!cil.isEmpty())
+                cil.remove();
+        }
     }
     Table& hn = k_.tabulka(n.hlavicka);
     if (ok && hn.findKey({cislo}))
         nastavStav(hn, QStringLiteral("S"));
     else
-        v.zpravy.push_back({kUpozorneni, QStringLiteral("Nenalezena faktura ") + text +
-                                             QStringLiteral(",přepis položky faktury nebude "
-                                                            "proveden")});
+        v.zpravy.push_back(zpravaPohybu(n.nenalezenPriStornu, {text}));
 }
 
 } // namespace brix::sklad

@@ -1,21 +1,26 @@
 #pragma once
 // The posting engine: closing, correction on re-closing and reversal of a stock document, the
 // same code for every family (rodiny.h). No dialog is shown here; the closing holders
-// (uzavreni.h) ask their questions before they call it and show its messages after it returns.
+// (doklady/uzavreni.h) ask their questions before they call it and show its messages after it
+// returns.
 //
 // Promises:
 // - A closing, correction or reversal commits whole or leaves nothing: one write transaction,
-//   rolled back on any storage failure.
+//   the family's own step (the cash balance) inside it, rolled back on any storage failure.
 // - The header is read again under the write lock; when its state is no longer the state the
 //   caller's questions were asked about, nothing is written.
-// - After a closing each posted stock item has its ledger record (two for a transfer item), its
-//   stock level and its product's totals moved by the same quantity and value, and no longer
-//   reserves; an item whose product is missing is left unposted ("P") and reported.
+// - After a closing each posted stock item has its ledger records (two for a transfer item, one
+//   more per component of a stock product), its stock levels and its products' totals moved by
+//   the same quantity and value, and no longer reserves; an item whose product is missing is
+//   left unposted ("P") and reported. The ledger records carry the family's date of supply.
+// - A closing that makes a follow-up document copies the header and the items (and their
+//   sub-records) into it; a follow-up kept across a reversal keeps its number and the fields the
+//   family names (what was paid), and gets every other field anew.
 // - A correction takes each item's old records out of their stock levels and posts the item
 //   anew at the old unit value times the new quantity; product totals follow.
-// - A reversal takes every ledger record of the document out again, so that closing and
-//   reversing restores every stock level and product total exactly, and the items reserve
-//   again.
+// - A reversal takes every ledger record of the document out again, whatever its item number,
+//   so that closing and reversing restores every stock level and product total exactly, and the
+//   items reserve again.
 
 #include "rodiny.h"
 #include "storage_error.h"
@@ -26,15 +31,16 @@
 namespace brix::sklad {
 
 enum class Vysledek {
-    Provedeno,   // done; zpravy hold what the posting had to say
-    Nenalezen,   // the document does not exist
-    ZmenenyStav, // its state is not the one the caller saw: nothing written
-    JizUzavren,  // re-closing a family that has no correction: refused
-    NeniUzavren, // reversing a document that is not closed: nothing written
-    BezStorna,   // the family has no reversal
-    ChybiRada,   // no number series for the follow-up document: nothing written
-    ZapornaCena, // an item priced below zero: nothing written
-    ChybaUlozeni // a storage failure: everything rolled back
+    Provedeno,    // done; zpravy hold what the posting had to say
+    Nenalezen,    // the document does not exist
+    ZmenenyStav,  // its state is not the one the caller saw: nothing written
+    JizUzavren,   // re-closing a family that has no correction: refused
+    NeniUzavren,  // reversing a document that is not closed: nothing written
+    BezStorna,    // the family has no reversal
+    ChybiRada,    // no number series for the follow-up document: nothing written
+    ZapornaCena,  // an item priced below zero: nothing written
+    ChybaUlozeni, // a storage failure: everything rolled back
+    Zastaveno     // a question or a check before the posting stopped it: nothing written
 };
 
 struct VysledekPohybu {
@@ -48,18 +54,6 @@ struct VysledekPohybu {
 
     bool ok() const { return vysledek == Vysledek::Provedeno; }
 };
-
-// The received value of goods received: q pieces of line value p into stock of k pieces valued
-// c. Stock at or above zero takes the line value as it is; a return (q < 0) its line value
-// rounded to the step; stock below zero is first made up at its own average value and only the
-// rest at the line value, rounded to the step.
-Decimal PrijmiPolozkuDodavky(Decimal k, Decimal c, Decimal q, Decimal p, Decimal krok);
-
-// The value of a ledger record whose quantity a correction changes from `stareMn` (valued
-// `stareKc`) to `noveMn`: the record's own unit value (the item's `jednotkova` when it held
-// nothing) times the new quantity, step-rounded to the stock card's step.
-Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal jednotkova,
-                      Decimal krok);
 
 // The state of a header as the families compare it: "" and "0" are the same (open).
 QString stavHlavicky(const RecordSource& hlavicka);
@@ -92,12 +86,12 @@ private:
     void storno(Doklad& d, VysledekPohybu& v);
     bool zauctujPolozku(Doklad& d, VysledekPohybu& v);
     Decimal zauctujPohyb(const Pohyb& p, bool bezRezervace);
-    void zapisDoDeniku(Doklad& d, qint64 porCis, const Pohyb& p, Decimal hodnota, Table* zaznam);
     bool cisloNavazneho(Doklad& d, VysledekPohybu& v, int* cislo);
     void vytvorNavazny(Doklad& d, int cislo);
     void stornujNavazny(Doklad& d, VysledekPohybu& v);
+    void krokRodiny(Doklad& d, VysledekPohybu& v, const std::function<void(KrokRodiny&)>& krok);
     VysledekPohybu proved(int cisUctu, const std::function<void(Doklad&, VysledekPohybu&)>& akce,
-                          const QString& textSelhani);
+                          ZpravaPohybu selhani);
 
     KontextPohybu& k_;
     const RodinaDokladu& r_;

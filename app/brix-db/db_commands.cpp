@@ -1,5 +1,7 @@
 #include "db_commands.h"
 
+#include "doklad_command.h"
+
 #include "catalogue.h"
 #include "codec.h"
 #include "console.h"
@@ -9,6 +11,7 @@
 #include "kontrola_skladu.h"
 #include "nabidka.h"
 #include "query.h"
+#include "rodina.h"
 #include "root_copy.h"
 #include "table.h"
 #include "util/nastaveni.h"
@@ -39,6 +42,8 @@ const char* kUsage = "Použití:\n"
                      "  brix-db price ROOT --type DL|FV|J|OP --kind DRUH [--customer N]\n"
                      "                [--currency KOD] [--date D] LINES.csv\n"
                      "  brix-db stock-check ROOT\n"
+                     "  brix-db doklad ROOT RODINA nacti SOUBOR.csv | uzavri ČÍSLO | storno ČÍSLO\n"
+                     "                | kontrola [OD DO]\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {
@@ -389,7 +394,7 @@ int cmdPrice(const QStringList& a, QTextStream& out, QTextStream& err) {
 int cmdStockCheck(const QStringList& a, QTextStream& out) {
     if (a.size() != 1) throw Usage{};
     auto db = Database::open(a[0], {.create = false, .upgrade = false});
-    const QStringList rozdily = sklad::KontrolaSkladu(*db);
+    const QStringList rozdily = sklad::KontrolaSkladu(*db, doklad::rodinySkladu());
     for (const QString& r : rozdily)
         out << r << '\n';
     if (rozdily.isEmpty()) {
@@ -473,6 +478,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (cmd == QLatin1String("read")) return formats::runReadCommand(rest, out, err);
         if (cmd == QLatin1String("price")) return cmdPrice(rest, out, err);
         if (cmd == QLatin1String("stock-check")) return cmdStockCheck(rest, out);
+        if (cmd == QLatin1String("doklad")) return runDokladCommand(rest, out, err);
         err << "Neznámý příkaz " << cmd << ".\n" << kUsage;
         return 2;
     } catch (const Usage& u) {

@@ -15,6 +15,7 @@
 //   brix-report wizard (--csv FILE | --data-root ROOT --table PATH) --fields A,B,... [--rows]
 //       [--labels-as-text] [--by-name] [--detail] OUT.pts
 //   brix-report design TEMPLATE.pts [--csv FILE | --data-root ROOT --table PATH] [--param TEXT]...
+//   brix-report doklad ROOT RODINA N --text OUT [--variant V] [--pdf F]
 
 #include "barcode.h"
 #include "cli.h"
@@ -23,6 +24,7 @@
 #include "decimal.h"
 #include "definition.h"
 #include "designcommands.h"
+#include "doklad_command.h"
 #include "expression.h"
 #include "formatting.h"
 #include "listresolver.h"
@@ -76,6 +78,7 @@ int usage() {
         "      [--rows] [--labels-as-text] [--by-name] [--detail] VÝSTUP.pts\n"
         "  brix-report design PŘEDLOHA.pts [--csv SOUBOR | --data-root KOŘEN --table CESTA]\n"
         "      [--param TEXT]...\n"
+        "  brix-report doklad KOŘEN RODINA ČÍSLO --text VÝSTUP [--variant V] [--pdf SOUBOR]\n"
         "Typy položek: A text, N číslo, I celé číslo, $ peníze, D datum dd.mm.rrrr, L logická."));
     return kExitUsage;
 }
@@ -602,6 +605,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("barcode") && !args.isEmpty()) return barcode(args);
     if (command == QLatin1String("templates") && !args.isEmpty()) return templates(args);
     if (command == QLatin1String("printers") && args.isEmpty()) return listPrinters();
+    if (command == QLatin1String("doklad")) return brix::report::runDokladCommand(args);
     if (command == QLatin1String("wizard") && !args.isEmpty()) return wizardCommand(args);
     if (command == QLatin1String("design") && !args.isEmpty()) return designCommand(args);
     return usage();

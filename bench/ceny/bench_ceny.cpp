@@ -86,7 +86,7 @@ std::vector<Vyrobek> vyrobky() {
     return v;
 }
 
-void cenyPolozek(benchmark::State& state, RodinaDokladu rodina, bool mena) {
+void cenyPolozek(benchmark::State& state, DruhCeneni rodina, bool mena) {
     const PopisDokladu& popis = popisDokladu(rodina);
     const std::vector<Vyrobek> vs = vyrobky();
     ZdrojVPameti zdroj;
@@ -124,14 +124,14 @@ void cenyPolozek(benchmark::State& state, RodinaDokladu rodina, bool mena) {
 }
 
 void BM_CenyPolozek_DodaciList(benchmark::State& state) {
-    cenyPolozek(state, RodinaDokladu::DodaciList, false);
+    cenyPolozek(state, DruhCeneni::DodaciList, false);
 }
 void BM_CenyPolozek_FakturaVEurech(benchmark::State& state) {
-    cenyPolozek(state, RodinaDokladu::FakturaVydana, true);
+    cenyPolozek(state, DruhCeneni::FakturaVydana, true);
 }
 
 void BM_KontrolaHlavicky_1000Polozek(benchmark::State& state) {
-    const PopisDokladu& popis = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& popis = popisDokladu(DruhCeneni::DodaciList);
     std::vector<PodilPolozky> polozky(1000);
     std::mt19937 rnd(5);
     const int sazby[] = {0, 5, 10, 12, 15, 21, 22};

@@ -9,6 +9,7 @@
 #include "pravidla_dokladu.h"
 #include "raw_closing.h"
 #include "rizeni_dokladu.h"
+#include "rodina.h"
 #include "table.h"
 #include "util/nastaveni.h"
 #include "zauctovani.h"
@@ -24,6 +25,10 @@ using brix::sklad::KontextPohybu;
 using brix::sklad::NastaveniPohybu;
 using brix::sklad::Zauctovani;
 using Rodina = brix::sklad::RodinaDokladu;
+
+const Rodina& prijemkaSkladu() {
+    return *brix::doklad::prijemka().sklad;
+}
 
 namespace {
 
@@ -63,7 +68,7 @@ struct Data {
             vyr.field(QStringLiteral("DruhMn")).setString(QStringLiteral("ks"));
             vyr.post();
         }
-        const Rodina& r = Rodina::prijemka();
+        const Rodina& r = prijemkaSkladu();
         Table h(*db, r.hlavicka);
         h.open();
         h.insert();
@@ -110,7 +115,7 @@ void zmenMnozstvi(sqlite3* h) {
     static int krok = 0;
     const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET Mnozstvi = %2, Cena_ZobrC = %3 "
                                           "WHERE CIS_UCTU = %4")
-                               .arg(data().db->table(Rodina::prijemka().polozky).sqlName)
+                               .arg(data().db->table(prijemkaSkladu().polozky).sqlName)
                                .arg(5 + krok % 2)
                                .arg(10 * (5 + krok % 2))
                                .arg(kPrijemka)
@@ -120,7 +125,7 @@ void zmenMnozstvi(sqlite3* h) {
 }
 
 QString stav() {
-    Table h(*data().db, Rodina::prijemka().hlavicka);
+    Table h(*data().db, prijemkaSkladu().hlavicka);
     h.open();
     h.findKey({kPrijemka});
     return h.field(QStringLiteral("STAV")).asString();
@@ -128,7 +133,7 @@ QString stav() {
 
 void BM_ReceiptClose100(benchmark::State& state) {
     KontextPohybu k(*data().db, data().nastaveni);
-    Zauctovani z(k, Rodina::prijemka());
+    Zauctovani z(k, prijemkaSkladu());
     for (auto _ : state) {
         state.PauseTiming();
         if (stav() == QLatin1String("2")) z.stornuj(kPrijemka);
@@ -140,7 +145,7 @@ void BM_ReceiptClose100(benchmark::State& state) {
 
 void BM_ReceiptCorrect100(benchmark::State& state) {
     KontextPohybu k(*data().db, data().nastaveni);
-    Zauctovani z(k, Rodina::prijemka());
+    Zauctovani z(k, prijemkaSkladu());
     if (stav() != QLatin1String("2")) z.uzavri(kPrijemka, stav());
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,8 +160,8 @@ struct Raw {
     sqlite3* h;
     QString hla, pol, zas, vyr, den;
     explicit Raw(Database& db)
-        : h(db.handle()), hla(db.table(Rodina::prijemka().hlavicka).sqlName),
-          pol(db.table(Rodina::prijemka().polozky).sqlName),
+        : h(db.handle()), hla(db.table(prijemkaSkladu().hlavicka).sqlName),
+          pol(db.table(prijemkaSkladu().polozky).sqlName),
           zas(db.table(QStringLiteral("Sklady\\SklZas")).sqlName),
           vyr(db.table(QStringLiteral("Ciselnik\\Vyrobky")).sqlName),
           den(db.table(QStringLiteral("Sklady\\SklPol")).sqlName) {}
@@ -173,7 +178,7 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
     // The stock rows exist after the first closing of the engine's benchmark; make sure.
     {
         KontextPohybu k(db, data().nastaveni);
-        Zauctovani z(k, Rodina::prijemka());
+        Zauctovani z(k, prijemkaSkladu());
         if (stav() != QLatin1String("2")) z.uzavri(kPrijemka, stav());
     }
     for (auto _ : state) {
@@ -191,7 +196,7 @@ void BM_ReceiptCorrect100Raw(benchmark::State& state) {
     Raw r(db);
     {
         KontextPohybu k(db, data().nastaveni);
-        Zauctovani z(k, Rodina::prijemka());
+        Zauctovani z(k, prijemkaSkladu());
         if (stav() != QLatin1String("2")) z.uzavri(kPrijemka, stav());
     }
     sqlite3_stmt* hlavicka = r.prepare(
@@ -301,7 +306,7 @@ void BM_ReceiptItemSave(benchmark::State& state) {
     const int cislo = 2;
     {
         Database::Transaction tx(db);
-        Table h(db, Rodina::prijemka().hlavicka);
+        Table h(db, prijemkaSkladu().hlavicka);
         h.open();
         if (!h.findKey({cislo})) {
             h.insert();
@@ -316,11 +321,11 @@ void BM_ReceiptItemSave(benchmark::State& state) {
     }
     TDataCis dm(db);
     NastaveniPohybu n = data().nastaveni;
-    sklad::InstalujPravidlaSkladovychDokladu(dm, [n] { return n; });
+    doklad::InstalujPravidlaDokladu(dm, [n] { return n; });
     CenyDataCis ceny(dm);
     VyberVyrobkuBezVolby vyber(dm);
     NastaveniProgramu program;
-    doklad::RizeniDokladu r(dm, doklad::VlastnostiDokladu::prijemka(), ceny, vyber, program, n);
+    doklad::RizeniDokladu r(dm, doklad::prijemka(), ceny, vyber, program, n);
     for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableVyr, dm.TableCisUctu})
         t->open();
     dm.TableHlaPrij->findKey({cislo});
@@ -328,15 +333,18 @@ void BM_ReceiptItemSave(benchmark::State& state) {
     if (!dm.TablePolPrij->findKey({cislo, 1})) {
         r.VlozPolozku(1);
         r.NactiVyrobek(QStringLiteral("1"), true);
-        r.ClickUlozPol(
-            {QStringLiteral("5"), QStringLiteral("10"), QString(), QStringLiteral("10")});
+        r.ClickUlozPol({{QStringLiteral("Mnozstvi"), QStringLiteral("5")},
+                        {QStringLiteral("Cena_Zobr"), QStringLiteral("10")},
+                        {QStringLiteral("Cena_Skl"), QStringLiteral("10")}});
     }
     int i = 0;
     for (auto _ : state) {
         dm.TablePolPrij->findKey({cislo, 1});
         r.OpravPolozku();
         const QString q = QString::number(5 + (++i % 2));
-        if (!r.ClickUlozPol({q, QStringLiteral("10"), QString(), QStringLiteral("10")}))
+        if (!r.ClickUlozPol({{QStringLiteral("Mnozstvi"), q},
+                             {QStringLiteral("Cena_Zobr"), QStringLiteral("10")},
+                             {QStringLiteral("Cena_Skl"), QStringLiteral("10")}}))
             state.SkipWithError("not saved");
         dm.TableHlaPrij->edit();
     }

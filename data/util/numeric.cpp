@@ -91,4 +91,9 @@ int TextNaCislo(QStringView text) {
     return ok ? value : 0;
 }
 
+std::optional<Decimal> ZaJednotku(Decimal castka, Decimal faktor) {
+    if (faktor.isZero()) return std::nullopt;
+    return castka / faktor;
+}
+
 } // namespace brix

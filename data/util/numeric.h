@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace brix {
 
 // The warning shown by ZaokrouhliDolu and ZaokrouhliNahoru for a step of zero.
@@ -30,6 +32,12 @@ void ZaokrouhliNahoru(Decimal& x, Decimal s);
 // The base price p after the rebate r (percent), rounded by ZaokrouhliKrok to the step s:
 // p * (100 - r) / 100 is taken to four places (half to even) and then rounded to the step.
 Decimal CenaPoSleve(Decimal s, Decimal r, Decimal p);
+
+// The price factor of an item: the number of units its prices are for. An amount for `faktor`
+// units taken to one unit: castka / faktor to four places, for any factor (one between 0 and 1
+// too); nothing for a factor of 0, where the caller decides (a line amount 0, the price itself).
+// Entry, pricing, posting and the document check all read the factor through this one rule.
+std::optional<Decimal> ZaJednotku(Decimal castka, Decimal faktor);
 
 // Typed text as money: decimal comma (or point); 0 when the text is empty, blank or malformed.
 Decimal TextNaCastku(QStringView text);

@@ -105,14 +105,14 @@ private:
 
     void hlavicka(Table& h);
     void datumy(Table& h);
-    void polozka(Table& h, Table& p, std::vector<Decimal>& soucty);
+    void polozka(Table& h, Table& p, sklad::SouctyPolozek& soucty);
     void skladovaPolozka(Table& h, Table& p);
     void navazujiciPolozka(Table& h, Table& p);
     void vyrobek(Table& h, Table& p);
-    void soucty(Table& h, const std::vector<Decimal>& soucty);
+    void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
     void pripojDenik(Table& h, Table& p);
-    void opravMnozstvi(Table& denik, Table& p);
+    void opravMnozstvi(Table& h, Table& denik, Table& p);
 
     TDataCis& dm_;
     Database& db_;
@@ -140,7 +140,7 @@ void Beh::doklad(Table& h) {
 
     hlavicka(h);
     if (!n_.CBKontrolaPol) return;
-    std::vector<Decimal> sumy(p_.soucty.size());
+    sklad::SouctyPolozek sumy(p_.soucty);
     qint64 ocekavane = 1;
     for (polozky_.first(); !polozky_.eof() && polozky_.hasRecord(); polozky_.next()) {
         porCis_ = cisloPole(polozky_, QStringLiteral("PorCis"));
@@ -205,9 +205,8 @@ void Beh::datumy(Table& h) {
         nalez(texty::VystaveniPoSplatnosti, datum(vystaveni), datum(splatno));
 }
 
-void Beh::polozka(Table& h, Table& p, std::vector<Decimal>& sumy) {
-    if (!p_.pismenoDeniku.isNull() && n_.skladovychPolozek && sklad::skladova(p) &&
-        !sklad::neuctovana(p))
+void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
+    if (p_.rodina && n_.skladovychPolozek && sklad::skladova(p) && !sklad::neuctovana(p))
         skladovaPolozka(h, p);
     if (!p_.navazujiciPolozky.isEmpty() && n_.polozekFaktury && !prazdne(h, p_.poleDokladu))
         navazujiciPolozka(h, p);
@@ -222,38 +221,52 @@ void Beh::polozka(Table& h, Table& p, std::vector<Decimal>& sumy) {
     const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
     const bool deli = !p_.deleniJenMOVONC || druhCeny == QLatin1String("MO") ||
                       druhCeny == QLatin1String("VO") || druhCeny == QLatin1String("NC");
-    if (deli) ocekavana = faktor.isZero() ? Decimal() : ocekavana / faktor;
+    if (deli) ocekavana = ZaJednotku(ocekavana, faktor).value_or(Decimal());
     if ((ocekavana - nettoC).abs() > Decimal(1))
         nalez(texty::CelkovaCena, cislo(ocekavana), cislo(nettoC));
 
     const Decimal sazba = castkaPole(p, QStringLiteral("DPH"));
     if (!program_.jePlatnaSazbaDPH(sazba)) nalez(texty::SazbaDPH(program_.SazbyDPH), cislo(sazba));
-    for (size_t i = 0; i < p_.soucty.size(); ++i)
-        sumy[i] += castkaPole(p, p_.soucty[i].second);
+    sumy.pridej(p);
 }
 
+// The item's own ledger record is compared: of the records under its number, the one of its
+// product (a component's record names its own product), the first when none does.
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
-    denik.setRange({QString(p_.pismenoDeniku), cisUctu_, porCis_},
-                   {QString(p_.pismenoDeniku), cisUctu_, porCis_});
-    denik.first();
-    while (!denik.eof() && denik.hasRecord() &&
-           textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
-        denik.next();
-    if (denik.eof() || !denik.hasRecord()) {
+    const QString pismeno(p_.rodina->druhUctu);
+    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
+    std::vector<Table::Bookmark> vlastni;
+    Table::Bookmark prvni = 0;
+    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next()) {
+        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
+            continue;
+        if (!prvni) prvni = denik.bookmark();
+        if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == vyrPolozky)
+            vlastni.push_back(denik.bookmark());
+    }
+    if (!prvni) {
         nalez(texty::SkladNenalezena);
         if (n_.CBOprSklPol) pripojDenik(h, p);
         return;
     }
+    denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
     const qint64 vyrDeniku = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
     if (vyrDeniku != vyrPolozky)
         nalez(texty::SkladVyrobek, QString::number(vyrDeniku), QString::number(vyrPolozky));
     const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal mnPolozky = castkaPole(p, QStringLiteral("Mnozstvi"));
     if (mnDeniku != mnPolozky) {
         nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(mnPolozky));
-        if (n_.CBOprSklPol && vyrDeniku == vyrPolozky) opravMnozstvi(denik, p);
+        // Every record of the item's own movement follows its quantity (both of a transfer).
+        if (n_.CBOprSklPol)
+            for (const Table::Bookmark b : vlastni) {
+                denik.gotoBookmark(b);
+                if (castkaPole(denik, QStringLiteral("Mnozstvi")) != mnPolozky)
+                    opravMnozstvi(h, denik, p);
+            }
+        denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
     }
     const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
     const Decimal cenaPolozky = castkaPole(p, p_.poleNettoC);
@@ -269,71 +282,47 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
 }
 
 // The ledger record follows the item's quantity at its unit value, and the stock level and the
-// product's totals move with it, so that they stay the sums of the ledger.
-void Beh::opravMnozstvi(Table& denik, Table& p) {
+// product's totals move with it, so that they stay the sums of the ledger; the record is
+// rewritten by the posting engine's writer.
+void Beh::opravMnozstvi(Table& h, Table& denik, Table& p) {
     const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
     const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
     Decimal jednotkova;
-    if (stareMn.isZero() && p_.rodina) {
-        const auto pohyby = p_.rodina->pohyby(nullptr, p, kontext_.nastaveni(), nullptr);
+    if (stareMn.isZero()) {
+        const auto pohyby = kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr);
         if (!pohyby.empty()) jednotkova = pohyby.front().jednotkovaHodnota;
     }
     const Decimal noveKc =
         sklad::HodnotaOpravy(stareMn, stareKc, noveMn, jednotkova, program_.Zaokr_SklKar);
-    const int s = sklad::znamenko(sklad::smerZaznamu(denik));
-    const qint64 vyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-    const QString sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
-    kontext_.pridejNaSklad(vyr, textPole(p, QStringLiteral("ObjCis")), sklad,
+    sklad::Pohyb m;
+    m.smer = sklad::smerZaznamu(denik);
+    m.cisVyr = cisloPole(denik, QStringLiteral("Cis_Vyr"));
+    m.sklad = textPole(denik, QStringLiteral("Cis_Sklad"));
+    m.mnozstvi = noveMn;
+    m.pCena = castkaPole(denik, QStringLiteral("PCena"));
+    const int s = sklad::znamenko(m.smer);
+    const Table::Bookmark zaznam = denik.bookmark();
+    kontext_.pridejNaSklad(m.cisVyr, textPole(p, QStringLiteral("ObjCis")), m.sklad,
                            Decimal(s) * (noveMn - stareMn), Decimal(s) * (noveKc - stareKc),
                            Decimal());
-    denik.edit();
-    denik.field(QStringLiteral("Mnozstvi")).setDecimal(noveMn);
-    denik.field(QStringLiteral("SklCena")).setDecimal(noveKc);
-    denik.post();
+    denik.gotoBookmark(zaznam);
+    kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, noveKc,
+                           datumPole(h, p_.rodina->polePlneni), true);
     ++v_.oprav;
 }
 
-// The record the closing wrote for a posted item, appended without moving the stock level: the
-// item is posted, so its stock level holds the movement already, and the ledger is what lacks it.
+// The records the closing wrote for a posted item, appended without moving the stock level:
+// the item is posted, so its stock level holds the movements already, and the ledger is what
+// lacks them. Each movement is valued and written as the posting engine values and writes it.
 void Beh::pripojDenik(Table& h, Table& p) {
     const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
-    const QString sklad = textPole(p, QStringLiteral("Cis_Sklad"));
-    const ZasobaVyrobkuVysledek z = dm_.ZasobaVyrobku(vyr, sklad);
-    if (!z.vyrobekExistuje || !z.nalezeno) return;
-
-    std::vector<sklad::Pohyb> pohyby;
-    if (p_.rodina) pohyby = p_.rodina->pohyby(&h, p, kontext_.nastaveni(), nullptr);
-    if (pohyby.empty()) {
-        sklad::Pohyb v;
-        v.cisVyr = vyr;
-        v.sklad = sklad;
-        v.smer = sklad::Smer::Vydej;
-        v.mnozstvi = castkaPole(p, QStringLiteral("Mnozstvi"));
-        const Decimal jednotkova =
-            z.zasobaKs > Decimal() ? z.zasobaKc / z.zasobaKs : z.jednotkovaNakupniCena;
-        v.hodnota = v.mnozstvi * jednotkova;
-        ZaokrouhliKrok(v.hodnota, program_.Zaokr_SklKar);
-        v.pCena = castkaPole(p, p_.poleNettoC);
-        pohyby.push_back(v);
-    }
-    for (const sklad::Pohyb& m : pohyby) {
-        Decimal hodnota = m.hodnota;
-        if (m.oceneni != sklad::Oceneni::Pevne) ZaokrouhliKrok(hodnota, program_.Zaokr_SklKar);
-        Table& denik = kontext_.denik();
-        denik.insert();
-        denik.field(QStringLiteral("Druh_Uctu")).setString(QString(p_.pismenoDeniku));
-        denik.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu_);
-        denik.field(QStringLiteral("PorCis")).setInteger(porCis_);
-        denik.field(QStringLiteral("P_V")).setString(sklad::textSmeru(m.smer));
-        denik.field(QStringLiteral("Cis_Sklad")).setString(m.sklad);
-        const QDate plneni = datumPole(h, p_.datPlneni);
-        if (plneni.isValid()) denik.field(QStringLiteral("Dat_Plneni")).setDate(plneni);
-        denik.field(QStringLiteral("Cis_Vyr")).setInteger(m.cisVyr);
-        denik.field(QStringLiteral("Mnozstvi")).setDecimal(m.mnozstvi);
-        denik.field(QStringLiteral("SklCena")).setDecimal(hodnota);
-        denik.field(QStringLiteral("PCena")).setDecimal(m.pCena);
-        denik.post();
+    if (!kontext_.najdiVyrobek(vyr)) return;
+    for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
+        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
+        if (!kontext_.stavZasoby(m.cisVyr, m.sklad, nullptr, nullptr)) continue;
+        kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, kontext_.ocenPohyb(m),
+                               datumPole(h, p_.rodina->polePlneni));
         ++v_.oprav;
     }
 }
@@ -342,7 +331,7 @@ void Beh::navazujiciPolozka(Table& h, Table& p) {
     Table& f = tabulka(p_.navazujiciPolozky);
     const qint64 doklad = cisloPole(h, p_.poleDokladu);
     if (!f.findKey({doklad, porCis_})) {
-        nalez(p_.nenalezenaNavazujici);
+        nalez(p_.nenalezenaNavazujici ? *p_.nenalezenaNavazujici : QString());
         if (!n_.CBOprSklPol) return;
         f.insert();
         for (int i = 0; i < p.fieldCount(); ++i) {
@@ -393,16 +382,16 @@ void Beh::vyrobek(Table& h, Table& p) {
         nalez(texty::CenaVyrobku, cislo(zakl), cislo(ocekavana));
 }
 
-void Beh::soucty(Table& h, const std::vector<Decimal>& sumy) {
+void Beh::soucty(Table& h, const sklad::SouctyPolozek& sumy) {
     if (p_.ceny) {
         souctyDPH(h);
         return;
     }
     // A header without VAT buckets: its totals are the sums of their item fields.
     for (size_t i = 0; i < p_.soucty.size(); ++i) {
-        const Decimal ma = castkaPole(h, p_.soucty[i].first);
-        if ((ma - sumy[i]).abs() > kDesetina)
-            nalez(texty::SoucetZakladu, cislo(ma), cislo(sumy[i]));
+        const Decimal ma = castkaPole(h, p_.soucty[i].hlavicka);
+        if ((ma - sumy.suma(i)).abs() > sklad::kToleranceKontroly)
+            nalez(texty::SoucetZakladu, cislo(ma), cislo(sumy.suma(i)));
     }
 }
 
@@ -421,23 +410,26 @@ void Beh::souctyDPH(Table& h) {
     auto porovnej = [this](Decimal ma, Decimal spravne, Decimal tolerance, const QString& text) {
         if ((ma - spravne).abs() > tolerance) nalez(text, cislo(ma), cislo(spravne));
     };
-    porovnej(u.Zaklad, s.Zaklad, kDesetina, texty::SoucetZakladu);
-    porovnej(u.DPH, s.DPH, kDesetina, texty::SoucetDPH);
-    porovnej(u.Zaklad0, s.Zaklad0, kDesetina, texty::SoucetZakladu0);
+    porovnej(u.Zaklad, s.Zaklad, sklad::kToleranceKontroly, texty::SoucetZakladu);
+    porovnej(u.DPH, s.DPH, sklad::kToleranceKontroly, texty::SoucetDPH);
+    porovnej(u.Zaklad0, s.Zaklad0, sklad::kToleranceKontroly, texty::SoucetZakladu0);
     porovnej(u.Zaklad1, s.Zaklad1, Decimal(), texty::SoucetZakladu1);
     porovnej(u.Zaklad2, s.Zaklad2, Decimal(), texty::SoucetZakladu2);
     porovnej(u.DPH1, s.DPH1, Decimal(), texty::SoucetDPH1);
     porovnej(u.DPH2, s.DPH2, Decimal(), texty::SoucetDPH2);
 }
 
-PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
+} // namespace
+
+// ---- the descriptions of the families
+
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ) {
     PopisKontroly k;
     k.hlavicka = rodina.hlavicka;
     k.polozky = rodina.polozky;
     k.datVystaveni = QStringLiteral("Dat_Vystaveni");
-    k.datPlneni = QStringLiteral("Dat_Plneni");
-    k.typUctu = QString::fromLatin1(typ);
-    k.pismenoDeniku = rodina.druhUctu;
+    k.datPlneni = rodina.polePlneni;
+    k.typUctu = typ;
     k.rodina = &rodina;
     k.poleZakl = QStringLiteral("Zakl_Cena_Zobr");
     k.poleNetto = QStringLiteral("Cena_Zobr");
@@ -448,58 +440,21 @@ PopisKontroly skladovy(const sklad::RodinaDokladu& rodina, const char* typ) {
     return k;
 }
 
-PopisKontroly prodejni(const PopisDokladu& ceny, const char* typ, bool splatnost, QChar pismeno,
-                       const QString& navazujici = {}, const QString& nenalezena = {}) {
+PopisKontroly KontrolaOcenenehoDokladu(const PopisDokladu& ceny, const QString& typ, bool splatnost,
+                                       const sklad::RodinaDokladu* rodina,
+                                       const QString& navazujici, const QString* nenalezena) {
     PopisKontroly k;
     k.hlavicka = ceny.hlavicka;
     k.polozky = ceny.polozky;
     k.datVystaveni = ceny.pole.Dat_Vystav;
     k.datPlneni = ceny.pole.Dat_Pln;
-    k.typUctu = QString::fromLatin1(typ);
+    k.typUctu = typ;
     k.splatnost = splatnost;
-    k.pismenoDeniku = pismeno;
+    k.rodina = rodina;
     k.poleMeny = ceny.pole.Mena;
     k.ceny = &ceny;
     k.navazujiciPolozky = navazujici;
     k.nenalezenaNavazujici = nenalezena;
-    return k;
-}
-
-} // namespace
-
-// ---- the registers ----------------------------------------------------------------------------
-
-const PopisKontroly& kontrolaPrijemek() {
-    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::prijemka(), "C");
-    return k;
-}
-
-const PopisKontroly& kontrolaVydejek() {
-    static const PopisKontroly k = skladovy(sklad::RodinaDokladu::vydejka(), "A");
-    return k;
-}
-
-const PopisKontroly& kontrolaDodavek() {
-    static const PopisKontroly k = [] {
-        PopisKontroly k =
-            prodejni(popisDokladu(RodinaDokladu::PrijemZbozi), "3", true, QLatin1Char('Z'));
-        k.rodina = &sklad::RodinaDokladu::dodavka();
-        return k;
-    }();
-    return k;
-}
-
-const PopisKontroly& kontrolaDodacichListu() {
-    static const PopisKontroly k =
-        prodejni(popisDokladu(RodinaDokladu::DodaciList), "DL", true, QLatin1Char('D'),
-                 QStringLiteral("Ext_Ucty\\FaVydane\\Pol_Fav"), texty::NenalezenaUzavreneho);
-    return k;
-}
-
-const PopisKontroly& kontrolaPokladny() {
-    static const PopisKontroly k =
-        prodejni(popisDokladu(RodinaDokladu::Pokladna), "J", false, QLatin1Char('K'),
-                 QStringLiteral("Pokladna\\Obchod\\Pol_pokU"), texty::NenalezenaFaktury);
     return k;
 }
 
@@ -551,10 +506,25 @@ bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QStr
         return false;
     }
     QDir().mkpath(QFileInfo(soubor.path).absolutePath());
-    VolbyKontroly kopie = n;
+    // The file is shared (the product check keeps its keys there too): the lines of the ten
+    // boxes are rewritten where they stand, the boxes without a line follow in their order, and
+    // every other line stays as it is.
     QStringList radky;
-    for (const auto& [klic, box] : kopie.ulozene())
-        radky << klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
+    if (soubor.exists) readTextLines(soubor.path, &radky);
+    VolbyKontroly kopie = n;
+    for (const auto& [klic, box] : kopie.ulozene()) {
+        const QString radek =
+            klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
+        bool nalezen = false;
+        for (QString& r : radky) {
+            const qsizetype rovnase = r.indexOf(QLatin1Char('='));
+            if (rovnase >= 0 && r.left(rovnase).trimmed().compare(klic, Qt::CaseInsensitive) == 0) {
+                r = radek;
+                nalezen = true;
+            }
+        }
+        if (!nalezen) radky << radek;
+    }
     return writeTextLines(soubor.path, radky, chyba);
 }
 

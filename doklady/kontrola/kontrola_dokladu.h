@@ -23,6 +23,7 @@
 //   through cursors of its own.
 
 #include "decimal.h"
+#include "rodiny.h"
 
 #include <QChar>
 #include <QDate>
@@ -40,11 +41,6 @@ class Table;
 struct NastaveniProgramu;
 struct PopisDokladu;
 
-namespace sklad {
-struct NastaveniPohybu;
-struct RodinaDokladu;
-} // namespace sklad
-
 namespace kontrola {
 
 // What a register hands the check.
@@ -55,14 +51,13 @@ struct PopisKontroly {
     QString datPlneni;      // the header's taxable-supply date field
     QString typUctu;        // Typ_Uctu of the document kinds
     bool splatnost = false; // the box "Splatnost" is shown
-    // The ledger letter of the family's records; null: the ledger is not compared.
-    QChar pismenoDeniku;
-    // The posting family whose closing writes those records: a repaired record is its movement.
-    // Null: the record is valued at the average stock price and goes out ("V").
+    // The family's posting: the ledger records of its letter are compared with the items, and a
+    // repaired record is its movement, valued and written by the posting engine. Null: the
+    // family moves no stock and the ledger is not compared.
     const sklad::RodinaDokladu* rodina = nullptr;
     // The follow-up items (empty: none) and the message of one not found.
     QString navazujiciPolozky;
-    QString nenalezenaNavazujici;
+    const QString* nenalezenaNavazujici = nullptr;
 
     // Item fields: the base price, the net unit price and the line total.
     QString poleZakl = QStringLiteral("PC_Zakl");
@@ -80,15 +75,19 @@ struct PopisKontroly {
     // The family's header with VAT buckets (the pricing engine's description); null: the header
     // totals are the sums `soucty` (header field, item field).
     const PopisDokladu* ceny = nullptr;
-    std::vector<std::pair<QString, QString>> soucty;
+    std::vector<sklad::Soucet> soucty;
 };
 
-// The registers with their descriptions.
-const PopisKontroly& kontrolaPrijemek();      // stock receipts
-const PopisKontroly& kontrolaVydejek();       // stock issues and transfers
-const PopisKontroly& kontrolaDodavek();       // goods received from suppliers
-const PopisKontroly& kontrolaDodacichListu(); // delivery notes
-const PopisKontroly& kontrolaPokladny();      // cash sales
+// The description of a stock document's check (receipts, issues): its item fields and sums
+// from its posting, the ledger letter its closing writes.
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ);
+// The description of a priced document's check: its tables and fields from its pricing, the
+// ledger letter of its posting (none without one), its follow-up items and the message of one
+// that is missing.
+PopisKontroly KontrolaOcenenehoDokladu(const PopisDokladu& ceny, const QString& typ, bool splatnost,
+                                       const sklad::RodinaDokladu* rodina,
+                                       const QString& navazujici = {},
+                                       const QString* nenalezena = nullptr);
 
 // The boxes of the check.
 struct VolbyKontroly {
@@ -123,7 +122,9 @@ VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
                                const std::function<void(const QString& zprava)>& bezHodnoty = {});
 // The message of a line without "=".
 QString TextBezHodnoty(const QString& radek);
-// Writes all ten keys in order; false with `chyba` when the file cannot be written.
+// Writes the ten keys: each over its line where the file has one, the others after the file's
+// lines in the table's order; every other line of the file stays. False with `chyba` when the
+// file cannot be written.
 bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n,
                         QString* chyba = nullptr);
 

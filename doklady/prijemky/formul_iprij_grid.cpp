@@ -10,6 +10,7 @@
 #include "pravidla_dokladu.h"
 #include "prijem.h"
 #include "report_source.h"
+#include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
 #include "util/nastaveni.h"
@@ -101,13 +102,13 @@ const QString TFormulIPrijGrid::kSablonaPolozek = QStringLiteral("ext_ucty\\dodl
 
 TFormulIPrijGrid::TFormulIPrijGrid(TDataCis& dm, VyberVyrobku& vyber,
                                    std::function<QString()> uzivatel, QWidget* parent)
-    : RegisterForm(TDataCis::sdilena(dm.TableHlaPrij, sklad::RodinaDokladu::prijemka().hlavicka),
+    : RegisterForm(TDataCis::sdilena(dm.TableHlaPrij, doklad::prijemka().hlavicka),
                    nastaveniRegistru(), parent),
       dm_(dm), uzivatel_(std::move(uzivatel)), ceny_(std::make_unique<CenyDataCis>(dm)) {
     setObjectName(QStringLiteral("TFormulIPrijGrid"));
     const sklad::NastaveniPohybu posilani = sklad::NastaveniPohybuBehu();
-    rizeni_ = std::make_unique<doklad::RizeniDokladu>(dm, doklad::VlastnostiDokladu::prijemka(),
-                                                      *ceny_, vyber, nastaveniProgramu(), posilani);
+    rizeni_ = std::make_unique<doklad::RizeniDokladu>(dm, doklad::prijemka(), *ceny_, vyber,
+                                                      nastaveniProgramu(), posilani);
     uzavreni_ = std::make_unique<sklad::TFormulIPrijUzavri>(dm, posilani);
     vstup_ = std::make_unique<TFormulIPrijVstup>(*rizeni_, *uzavreni_, this);
     DbGrid1->setItemDelegate(new OtevreneCervene(DbGrid1));
@@ -414,7 +415,7 @@ void TFormulIPrijGrid::MenuTiskPolUctyClick() {
 }
 
 void TFormulIPrijGrid::MenuKontrolapjemky1Click() {
-    TFormulDLNastavKontrolu f(dm_, kontrola::kontrolaPrijemek(), this);
+    TFormulDLNastavKontrolu f(dm_, doklad::prijemka().kontrola, this);
     const DataSource hlavicky(QStringLiteral("DS_HlaPrij"), &table());
     const DataSource polozky(QStringLiteral("DS_PolPrij"), dm_.TablePolPrij);
     f.setZdrojHlavicky(&hlavicky);

@@ -8,6 +8,7 @@
 #include "grid_model.h"
 #include "platform.h"
 #include "register.h"
+#include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
 #include "util/text_utils.h"
@@ -142,7 +143,10 @@ bool TFormulIPrijVstup::ulozPolozkuZBoxu() {
 }
 
 doklad::PoleVstupu TFormulIPrijVstup::pole() const {
-    return {EditMnozstvi->text(), EditCenaZobr->text(), EditRabat->text(), EditCenaSkl->text()};
+    return {{QStringLiteral("Mnozstvi"), EditMnozstvi->text()},
+            {QStringLiteral("Cena_Zobr"), EditCenaZobr->text()},
+            {QStringLiteral("Rabat"), EditRabat->text()},
+            {QStringLiteral("Cena_Skl"), EditCenaSkl->text()}};
 }
 
 void TFormulIPrijVstup::ukazSoucty() {
@@ -199,7 +203,7 @@ void TFormulIPrijVstup::nactiDruhy() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    druhy.setRange({r_.vlastnosti().typUctu}, {r_.vlastnosti().typUctu});
+    druhy.setRange({r_.rodina().typUctu}, {r_.rodina().typUctu});
     for (druhy.first(); !druhy.eof() && druhy.hasRecord(); druhy.next())
         ComboDruh->addItem(druhy.field(QStringLiteral("Druh")).asString());
     ComboDruh->setCurrentText(aktualni);
@@ -209,7 +213,7 @@ void TFormulIPrijVstup::zvyrazniPopisDruhu() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    const bool nalezen = druhy.findKey({r_.vlastnosti().typUctu, ComboDruh->currentText()});
+    const bool nalezen = druhy.findKey({r_.rodina().typUctu, ComboDruh->currentText()});
     LabelPopisDruhu->setText(nalezen ? druhy.field(QStringLiteral("Popis")).asString() : QString());
 }
 
@@ -283,12 +287,9 @@ void TFormulIPrijVstup::PrenosSkladu() {
     if (!upravovana(h)) h.edit();
     if (!ulozHlavickuZBoxu()) return;
     TDataCis& dm = r_.dm();
-    Table sklady(dm.database(), QStringLiteral("Ciselnik\\Sklady"));
-    sklady.open();
-    LocateOptions o;
-    o.caseInsensitive = true;
     const QString kod = EditNaSklad->text().trimmed();
-    if (!sklady.locate(QStringLiteral("Cis_Sklad"), {kod}, o)) {
+    if (!r_.PrenosSkladu(kod)) {
+        // No warehouse has the code: the chooser, and the box keeps the focus.
         if (vybery_.sklad && vybery_.sklad(kod) && dm.TableSklady)
             h.field(QStringLiteral("Cis_Sklad"))
                 .setString(dm.TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
@@ -296,66 +297,8 @@ void TFormulIPrijVstup::PrenosSkladu() {
         EditNaSklad->lineEdit()->setFocus();
         return;
     }
-    const QString druhCeny = sklad::textPole(h, QStringLiteral("Druh_Ceny"));
-    const int obor = int(sklad::cisloPole(h, QStringLiteral("Cis_Obor")));
-    const std::pair<const char*, const char*> pole[] = {
-        {"Cis_Sklad", "Cis_Sklad"}, {"Nazev", "Nazev"}, {"Ulice", "ulice"}, {"PSC", "PSC"},
-        {"Mesto", "Mesto"},         {"Telefon", "tlf"}};
-    for (const auto& [cil, zdroj] : pole)
-        if (sklady.fieldIndex(QString::fromLatin1(zdroj)) >= 0)
-            h.field(QString::fromLatin1(cil))
-                .setValue(sklady.fieldValue(sklady.fieldIndex(QString::fromLatin1(zdroj))));
-    // A warehouse without a price type of its own leaves the header's.
-    const QString druhSkladu = sklad::textPole(sklady, QStringLiteral("Druh_Ceny"));
-    if (!druhSkladu.isEmpty()) h.field(QStringLiteral("Druh_Ceny")).setString(druhSkladu);
-    hlavicka_.load();
-    const bool maPolozky = r_.dalsiPorCis() > 1;
-    const QString otazka =
-        QStringLiteral("Přenášený sklad má jiný obor, než byl dosud zadán. Chcete přepočítat "
-                       "ceny všech položek podle nového oboru ?");
-    // Every item of the receipt, each through `krok` (false stops the walk).
-    auto kazdaPolozka = [this, &h](const std::function<bool()>& krok) {
-        Table& p = r_.polozky();
-        std::vector<int> cisla;
-        for (p.first(); !p.eof() && p.hasRecord(); p.next())
-            cisla.push_back(int(sklad::cisloPole(p, QStringLiteral("PorCis"))));
-        const qint64 cis = sklad::cisloPole(h, QStringLiteral("CIS_UCTU"));
-        for (int c : cisla)
-            if (p.findKey({cis, c}) && !krok()) break;
-        nactiHlavicku();
-        nactiPolozku();
-    };
-    if (sklad::textPole(h, QStringLiteral("Druh_Ceny")) != druhCeny && maPolozky &&
-        Platform::current().askYesNo(otazka)) {
-        // Every item looked up again by its product key and saved with its new prices.
-        kazdaPolozka([this] {
-            Table& p = r_.polozky();
-            if (!r_.OpravPolozku()) return true;
-            if (!r_.NactiVyrobek(sklad::textPole(p, poleKlice()), true)) {
-                r_.ZrusPolozku();
-                return true;
-            }
-            return r_.ClickUlozPol(
-                {sklad::castkaPole(p, QStringLiteral("Mnozstvi")).toShortString(),
-                 sklad::castkaPole(p, QStringLiteral("Cena_Zobr")).toShortString(),
-                 sklad::castkaPole(p, QStringLiteral("Rabat")).toShortString(),
-                 sklad::castkaPole(p, QStringLiteral("Cena_Skl")).toShortString()});
-        });
-    }
-    const QString dc = sklad::textPole(h, QStringLiteral("Druh_Ceny")).toUpper();
-    if (dc == QLatin1String("VO") || dc == QLatin1String("MO")) {
-        if (!upravovana(h)) h.edit();
-        h.field(QStringLiteral("Cis_Obor"))
-            .setValue(sklady.fieldValue(sklady.fieldIndex(QStringLiteral("cis_Obor"))));
-        hlavicka_.load();
-        if (maPolozky && int(sklad::cisloPole(h, QStringLiteral("Cis_Obor"))) != obor &&
-            Platform::current().askYesNo(otazka))
-            // Every item's display price by the rebate of the new branch.
-            kazdaPolozka([this] {
-                r_.PrecenPodleOboru();
-                return true;
-            });
-    }
+    nactiHlavicku();
+    nactiPolozku();
 }
 
 bool TFormulIPrijVstup::ulozDoklad() {
@@ -461,7 +404,7 @@ void TFormulIPrijVstup::VyberVyrobku() {
 void TFormulIPrijVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
-    r_.opustenoMnozstvi(pole());
+    r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     if (!r_.ClickUlozPol(pole())) {
         nactiPolozku();
         return;
@@ -473,26 +416,26 @@ void TFormulIPrijVstup::EnterMnozstvi() {
 
 void TFormulIPrijVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoMnozstvi(pole());
+    r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
     nactiPolozku();
 }
 
 void TFormulIPrijVstup::ExitCenaZobr() {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenaCenaZobr(pole());
+    r_.opustenoPole(QStringLiteral("Cena_Zobr"), pole());
     nactiPolozku();
 }
 
 void TFormulIPrijVstup::ExitRabat() {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenyRabat(pole());
+    r_.opustenoPole(QStringLiteral("Rabat"), pole());
     nactiPolozku();
 }
 
 void TFormulIPrijVstup::ExitCenaSkl() {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenaCenaSkl(pole());
+    r_.opustenoPole(QStringLiteral("Cena_Skl"), pole());
     nactiPolozku();
 }
 

@@ -4,6 +4,7 @@
 #include "datacis.h"
 #include "dialogs/criteria_dialogs.h"
 #include "number_series.h"
+#include "rodina.h"
 #include "table.h"
 #include "util/path_resolver.h"
 
@@ -89,10 +90,10 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
             {klicovyText(ZdrojovyZaznam(fieldsP, r)[QStringLiteral("CIS_UCTU")]), &r});
 
     Database& db = dm.database();
-    Table& hlav = TDataCis::sdilena(dm.TableHlaPrij, RodinaDokladu::prijemka().hlavicka);
-    Table& pol = TDataCis::sdilena(dm.TablePolPrij, RodinaDokladu::prijemka().polozky);
+    Table& hlav = TDataCis::sdilena(dm.TableHlaPrij, doklad::prijemka().hlavicka);
+    Table& pol = TDataCis::sdilena(dm.TablePolPrij, doklad::prijemka().polozky);
     Table& rady = TDataCis::sdilena(dm.TableCisUctu, QStringLiteral("Ciselnik\\CisUctu"));
-    Table existujici(db, RodinaDokladu::prijemka().hlavicka);
+    Table existujici(db, doklad::prijemka().hlavicka);
     existujici.setIndexName(QString());
     existujici.open();
     for (Table* t : {&hlav, &pol, &rady})
@@ -189,7 +190,7 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
                                           const KriteriaPolozky& kriteria,
                                           const QString& klicVyrobku) {
     std::vector<RadekPolozkyUctu> out;
-    Table polozky(dm.database(), RodinaDokladu::prijemka().polozky);
+    Table polozky(dm.database(), doklad::prijemka().polozky);
     polozky.setIndexName(QString());
     polozky.open();
     Table vyrobky(dm.database(), QStringLiteral("Ciselnik\\Vyrobky"));

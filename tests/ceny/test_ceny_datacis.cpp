@@ -98,7 +98,7 @@ protected:
         }
     }
 
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
 };
 
 TEST_F(CenyDataCisTest, ItemPricingReadsGroupsAndCustomerPricesWithoutMovingTheSharedTables) {
@@ -148,7 +148,7 @@ TEST_F(CenyDataCisTest, KindsGiveTheStepsAndAnEmptyPriceTypeTakesTheKinds) {
     EXPECT_EQ(k.polozky, D("0.1"));
     EXPECT_EQ(k.hlavicky, D("0.1"));
     // The invoice finds its kind by DruhFa and says the short message.
-    const PopisDokladu& fv = popisDokladu(RodinaDokladu::FakturaVydana);
+    const PopisDokladu& fv = popisDokladu(DruhCeneni::FakturaVydana);
     Table& f = *dm->TableHlaFaV;
     add(f, {{"CIS_UCTU", 1}, {"DRUH", "FV1"}, {"STAV", "0"}});
     EXPECT_EQ(ceny.NastavZaokrouhleni(fv, f).hlavicky, D("0.1"));
@@ -157,14 +157,14 @@ TEST_F(CenyDataCisTest, KindsGiveTheStepsAndAnEmptyPriceTypeTakesTheKinds) {
     f.post();
     ceny.NastavZaokrouhleni(fv, f);
     // Goods received take the first kind of their type, whatever DRUH says.
-    EXPECT_EQ(ceny.druhUctu(popisDokladu(RodinaDokladu::PrijemZbozi), "ZZZ")->Druh_ceny, "NC");
+    EXPECT_EQ(ceny.druhUctu(popisDokladu(DruhCeneni::PrijemZbozi), "ZZZ")->Druh_ceny, "NC");
     EXPECT_EQ(boxes(), (QStringList{"Chyba: Neexistující druh, nelze nastavit zaokrouhlení",
                                     "Chyba: Neexistující DRUH"}));
 }
 
 TEST_F(CenyDataCisTest, HeadersAreReadAndWrittenByTheFamilysFields) {
     CenyDataCis ceny(*dm);
-    const PopisDokladu& fv = popisDokladu(RodinaDokladu::FakturaVydana);
+    const PopisDokladu& fv = popisDokladu(DruhCeneni::FakturaVydana);
     HodnotyHlavicky hodnoty;
     hodnoty.Zaklad2 = hodnoty.Zaklad = D("100");
     hodnoty.DPH2 = hodnoty.DPH = D("21");
@@ -181,7 +181,7 @@ TEST_F(CenyDataCisTest, HeadersAreReadAndWrittenByTheFamilysFields) {
     EXPECT_EQ(f.field("Hmotnost").asDecimal(), D("12.5"));
     EXPECT_EQ(ceny.ctiHodnotyHlavicky(fv, f), hodnoty);
     // The cash sale has no foreign total, weight or rounding-difference field.
-    const PopisDokladu& j = popisDokladu(RodinaDokladu::Pokladna);
+    const PopisDokladu& j = popisDokladu(DruhCeneni::Pokladna);
     Table& k = *dm->TableHlaPoklO;
     add(k, {{"CIS_UCTU", 7}, {"STAV", "0"}, {"Prij_Vydej", "P"}, {"Druh_Ceny", "NC"}});
     k.edit();
@@ -225,7 +225,7 @@ TEST_F(CenyDataCisTest, QuietCheckRepairsWithoutAQuestionGoodsReceivedAlwaysAsk)
     EXPECT_EQ(h.field("Cena_Celk").asDecimal(), D("2091"));
     EXPECT_TRUE(ui.shownMessages().isEmpty());
 
-    const PopisDokladu& dlp = popisDokladu(RodinaDokladu::PrijemZbozi);
+    const PopisDokladu& dlp = popisDokladu(DruhCeneni::PrijemZbozi);
     Table& g = *dm->TableHlaDLP;
     add(g, {{"CIS_UCTU", 3}, {"STAV", "0"}});
     add(*dm->TablePolDLP,
@@ -241,7 +241,7 @@ TEST_F(CenyDataCisTest, ExciseSurchargeIsAppendedAndAFailureCancelsOnlyIt) {
     EXPECT_TRUE(ceny.pridejPrirazku(dl, 5, 1, s));
     // The same item twice: a key violation, cancelled without a message.
     EXPECT_FALSE(ceny.pridejPrirazku(dl, 5, 1, s));
-    EXPECT_FALSE(ceny.pridejPrirazku(popisDokladu(RodinaDokladu::FakturaVydana), 5, 1, s));
+    EXPECT_FALSE(ceny.pridejPrirazku(popisDokladu(DruhCeneni::FakturaVydana), 5, 1, s));
     Table& prir = *dm->TPrirDL;
     prir.setMaster(nullptr, {}, {});
     prir.open();

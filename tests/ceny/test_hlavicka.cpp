@@ -34,7 +34,7 @@ TEST(DPHKose, RaisedToTheNextTenthAwayFromZeroAnExactTenthStays) {
 
 class Hlavicka : public ::testing::Test {
 protected:
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
     const Decimal desetina = D("0.1");
 };
 
@@ -152,8 +152,8 @@ TEST_F(Hlavicka, RoundingDifferenceInTiesAndReturnsGoesToABucketThatHasABase) {
 }
 
 TEST_F(Hlavicka, OrdersAndThePurchaseSideHaveNoRoundingDifference) {
-    for (RodinaDokladu r : {RodinaDokladu::ObjednavkaPrijata, RodinaDokladu::PrijemZbozi,
-                            RodinaDokladu::ObjednavkaVydana}) {
+    for (DruhCeneni r :
+         {DruhCeneni::ObjednavkaPrijata, DruhCeneni::PrijemZbozi, DruhCeneni::ObjednavkaVydana}) {
         SoucetDokladu s(popisDokladu(r));
         s.pridej(podil("100.4", 21));
         const HodnotyHlavicky h = s.hlavicka(D("10"));
@@ -163,7 +163,7 @@ TEST_F(Hlavicka, OrdersAndThePurchaseSideHaveNoRoundingDifference) {
 }
 
 TEST_F(Hlavicka, CashSaleOfRetailPricesTakesVatOutOfTheAmounts) {
-    const PopisDokladu& j = popisDokladu(RodinaDokladu::Pokladna);
+    const PopisDokladu& j = popisDokladu(DruhCeneni::Pokladna);
     ASSERT_TRUE(castkySDPH(j, DruhCeny::MO));
     ASSERT_FALSE(castkySDPH(j, DruhCeny::VO));
     ASSERT_FALSE(castkySDPH(dl, DruhCeny::MO));
@@ -235,7 +235,7 @@ TEST_F(Hlavicka, CheckWordsEachDifferenceAndTheRoundingDifference) {
 }
 
 TEST_F(Hlavicka, InvoiceAlsoComparesTheForeignTotalAndTheWeight) {
-    const PopisDokladu& fv = popisDokladu(RodinaDokladu::FakturaVydana);
+    const PopisDokladu& fv = popisDokladu(DruhCeneni::FakturaVydana);
     SoucetDokladu s(fv);
     s.pridej(podil("100", 21, "4.2", "12.5"));
     HodnotyHlavicky ulozena = s.hlavicka(D("1"));
@@ -251,7 +251,7 @@ TEST_F(Hlavicka, InvoiceAlsoComparesTheForeignTotalAndTheWeight) {
 }
 
 TEST_F(Hlavicka, GoodsReceivedPutEachDifferenceOnALineOfItsOwn) {
-    const PopisDokladu& dlp = popisDokladu(RodinaDokladu::PrijemZbozi);
+    const PopisDokladu& dlp = popisDokladu(DruhCeneni::PrijemZbozi);
     SoucetDokladu s(dlp);
     s.pridej(podil("100", 21));
     const VysledekKontroly k = KontrolaHlavicky(s, HodnotyHlavicky(), D("1"));
@@ -259,7 +259,7 @@ TEST_F(Hlavicka, GoodsReceivedPutEachDifferenceOnALineOfItsOwn) {
                       "Nesprávné DPH v hlavičce, správně:21, opravit ?\n"
                       "Nesprávná cena celkem, správně :121, opravit ?");
     EXPECT_TRUE(dlp.kontrola.vzdyPtat);
-    EXPECT_EQ(popisDokladu(RodinaDokladu::ObjednavkaVydana).kontrola.titulekOtazky, "Dotaz");
+    EXPECT_EQ(popisDokladu(DruhCeneni::ObjednavkaVydana).kontrola.titulekOtazky, "Dotaz");
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
         kroky.cizi = D("0.01");
         kroky.zaokrCen = D("0.01");
     }
-    VysledekNacteni nacti(RodinaDokladu rodina, bool zahrMeny = false) {
+    VysledekNacteni nacti(DruhCeneni rodina, bool zahrMeny = false) {
         return NactiVyrobek(popisDokladu(rodina), v, hlavicka, p, kroky, zahrMeny, zdroj, zpravy);
     }
 
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(PolozkaTest, DeliveryNoteTakesNamesCodesPriceRebateAndNetPrice) {
-    const VysledekNacteni r = nacti(RodinaDokladu::DodaciList);
+    const VysledekNacteni r = nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.Nazev, "Email syntetický bílý");
     EXPECT_EQ(p.Cis_Vyr, 1001);
     EXPECT_EQ(p.ObjCis, "BS-0001");
@@ -99,22 +99,22 @@ TEST_F(PolozkaTest, DeliveryNoteTakesNamesCodesPriceRebateAndNetPrice) {
 TEST_F(PolozkaTest, LeavingTheQuantityAddsTheRebateAndRoundsTheNetPriceTwice) {
     v.PC_MnRab1 = D("10");
     v.PC_Rab1 = D("5");
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     // 6 - 0 + 5 = 11 %: 125.4 x 89 / 100 = 111.606 -> 111.61 at ZaokrCen, then 111.6 at the item
     // step; the line 12 x 111.6.
-    ZmenaMnozstvi(popisDokladu(RodinaDokladu::DodaciList), p, hlavicka, &v, Decimal(), D("12"),
-                  kroky, zpravy);
+    ZmenaMnozstvi(popisDokladu(DruhCeneni::DodaciList), p, hlavicka, &v, Decimal(), D("12"), kroky,
+                  zpravy);
     EXPECT_EQ(p.Rabat, D("11"));
     EXPECT_EQ(p.PC_Netto, D("111.6"));
     EXPECT_EQ(p.PC_NettoC, D("1339.2"));
     // Back below the threshold: the quantity rebate goes, the group's stays.
-    ZmenaMnozstvi(popisDokladu(RodinaDokladu::DodaciList), p, hlavicka, &v, D("12"), D("9.99"),
-                  kroky, zpravy);
+    ZmenaMnozstvi(popisDokladu(DruhCeneni::DodaciList), p, hlavicka, &v, D("12"), D("9.99"), kroky,
+                  zpravy);
     EXPECT_EQ(p.Rabat, D("6"));
     EXPECT_EQ(p.PC_Netto, D("117.9"));
     // A product missing at this time: rebate 0 with the warning, the net price recomputed.
     p.Rabat = D("7");
-    ZmenaMnozstvi(popisDokladu(RodinaDokladu::DodaciList), p, hlavicka, nullptr, D("9.99"), D("20"),
+    ZmenaMnozstvi(popisDokladu(DruhCeneni::DodaciList), p, hlavicka, nullptr, D("9.99"), D("20"),
                   kroky, zpravy);
     EXPECT_EQ(p.Rabat, D("7"));
     EXPECT_EQ(p.PC_Netto, D("116.6")); // 125.4 x 0.93 = 116.622
@@ -126,7 +126,7 @@ TEST_F(PolozkaTest, AClassOutsideOneToTwentyBecomesOneWithItsWarning) {
     for (int obor : {0, 21}) {
         hlavicka.Cis_Obor = obor;
         zpravy.clear();
-        const VysledekNacteni r = nacti(RodinaDokladu::DodaciList);
+        const VysledekNacteni r = nacti(DruhCeneni::DodaciList);
         EXPECT_TRUE(r.oborZmenen);
         EXPECT_EQ(hlavicka.Cis_Obor, 1);
         EXPECT_EQ(p.Rabat, D("2")); // RABAT1
@@ -136,17 +136,17 @@ TEST_F(PolozkaTest, AClassOutsideOneToTwentyBecomesOneWithItsWarning) {
     }
     hlavicka.Cis_Obor.reset();
     zpravy.clear();
-    nacti(RodinaDokladu::FakturaVydana);
+    nacti(DruhCeneni::FakturaVydana);
     EXPECT_EQ(texty(zpravy), QStringList{"Varování: Obor \"\" mimo rozsah (1-20)"});
 }
 
 TEST_F(PolozkaTest, AMissingRebateGroupGivesNoRebate) {
     v.Cis_RabSkp = 9;
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.Rabat, Decimal());
     EXPECT_EQ(p.PC_Netto, D("125.4"));
     v.Cis_RabSkp.reset();
-    nacti(RodinaDokladu::Pokladna);
+    nacti(DruhCeneni::Pokladna);
     EXPECT_EQ(texty(zpravy), (QStringList{"Varování: Rabatní skupina \"9\" nenalezena",
                                           "Varování: Rabatní skupina \"\" nenalezena"}));
 }
@@ -154,27 +154,27 @@ TEST_F(PolozkaTest, AMissingRebateGroupGivesNoRebate) {
 TEST_F(PolozkaTest, RebateModesOfTheColumns) {
     hlavicka.Zp_Rabat = QStringLiteral("PS");
     hlavicka.Rabat = D("10");
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.Rabat, D("10"));
     // Another mode leaves the delivery note's rebate as the item had it ...
     hlavicka.Zp_Rabat = QStringLiteral("XX");
     p.Rabat = D("3");
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.Rabat, D("3"));
     // ... while the invoice and the cash sale take the header's.
-    nacti(RodinaDokladu::FakturaVydana);
+    nacti(DruhCeneni::FakturaVydana);
     EXPECT_EQ(p.Rabat, D("10"));
-    nacti(RodinaDokladu::Pokladna);
+    nacti(DruhCeneni::Pokladna);
     EXPECT_EQ(p.Rabat, D("10"));
     // The orders and goods received price without rebate: the net price is the base price
     // (goods received then round the net price alone at the item step).
     hlavicka.Zp_Rabat = QStringLiteral("RS");
-    for (RodinaDokladu r : {RodinaDokladu::ObjednavkaPrijata, RodinaDokladu::ObjednavkaVydana,
-                            RodinaDokladu::PrijemZbozi}) {
+    for (DruhCeneni r :
+         {DruhCeneni::ObjednavkaPrijata, DruhCeneni::ObjednavkaVydana, DruhCeneni::PrijemZbozi}) {
         nacti(r);
         EXPECT_EQ(p.Rabat, Decimal());
         EXPECT_EQ(p.PC_Zakl, D("125.45"));
-        EXPECT_EQ(p.PC_Netto, r == RodinaDokladu::PrijemZbozi ? D("125.4") : D("125.45"));
+        EXPECT_EQ(p.PC_Netto, r == DruhCeneni::PrijemZbozi ? D("125.4") : D("125.45"));
     }
     EXPECT_TRUE(zpravy.empty());
 }
@@ -183,19 +183,19 @@ TEST_F(PolozkaTest, ACustomersPriceZeroesTheRebateAndTheModeAppliesAgain) {
     zdroj.ceniky[{1001, 12}] = {D("110"), D("4.2")};
     hlavicka.Zp_Rabat = QStringLiteral("PS");
     hlavicka.Rabat = D("10");
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.PC_Zakl, D("110"));
     EXPECT_EQ(p.Rabat, D("10"));
     EXPECT_EQ(p.PC_Netto, D("99"));
     hlavicka.Zp_Rabat = QStringLiteral("XX");
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.Rabat, Decimal());
     EXPECT_EQ(p.PC_Netto, D("110"));
     // Only the delivery note has customers' prices; another customer has none.
-    nacti(RodinaDokladu::FakturaVydana);
+    nacti(DruhCeneni::FakturaVydana);
     EXPECT_EQ(p.PC_Zakl, D("125.4"));
     hlavicka.Cis_Firmy = 13;
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.PC_Zakl, D("125.4"));
 }
 
@@ -203,13 +203,13 @@ TEST_F(PolozkaTest, ExciseSurchargeIsForOneUnitAtTheItemStep) {
     v.Objem = D("0.7");
     v.Spotr_Dan = D("12.345");
     p.Mnozstvi = D("3");
-    const VysledekNacteni r = nacti(RodinaDokladu::DodaciList);
+    const VysledekNacteni r = nacti(DruhCeneni::DodaciList);
     ASSERT_TRUE(r.prirazka.has_value());
     EXPECT_EQ(r.prirazka->Popis, "32081090");
     EXPECT_EQ(r.prirazka->Mnozstvi, D("2.1"));
     EXPECT_EQ(r.prirazka->JCena, D("12.345"));
     EXPECT_EQ(r.prirazka->CCena, D("8.6")); // 8.6415, not times the quantity
-    EXPECT_FALSE(nacti(RodinaDokladu::FakturaVydana).prirazka.has_value());
+    EXPECT_FALSE(nacti(DruhCeneni::FakturaVydana).prirazka.has_value());
 }
 
 TEST_F(PolozkaTest, ForeignDocumentsHaveNoVatAndForeignPrices) {
@@ -217,21 +217,21 @@ TEST_F(PolozkaTest, ForeignDocumentsHaveNoVatAndForeignPrices) {
     hlavicka.Zp_Rabat = QStringLiteral("PS");
     hlavicka.Rabat = D("10");
     hlavicka.ceskeNazvy = false;
-    nacti(RodinaDokladu::DodaciList, true);
+    nacti(DruhCeneni::DodaciList, true);
     EXPECT_EQ(p.DPH, Decimal());
     EXPECT_EQ(p.Nazev, "Synthetic enamel white");
     // 125.45 x 0.9 = 112.905 -> 112.9; 112.9 / 25 = 4.516 -> 4.52 at the foreign step.
     EXPECT_EQ(p.PC_Netto, D("112.9"));
     EXPECT_EQ(p.Cena_Cizi, D("4.52"));
     // The invoice names items by their Czech name.
-    nacti(RodinaDokladu::FakturaVydana, true);
+    nacti(DruhCeneni::FakturaVydana, true);
     EXPECT_EQ(p.Nazev, "Email syntetický bílý");
     // The purchase order names them in the foreign language whenever it has a currency.
-    nacti(RodinaDokladu::ObjednavkaVydana, true);
+    nacti(DruhCeneni::ObjednavkaVydana, true);
     EXPECT_EQ(p.Nazev, "Synthetic enamel white");
     // Foreign prices off: no foreign price, the customer's domestic price would apply, no VAT.
     p.Cena_Cizi = Decimal();
-    nacti(RodinaDokladu::DodaciList, false);
+    nacti(DruhCeneni::DodaciList, false);
     EXPECT_EQ(p.Cena_Cizi, Decimal());
     EXPECT_EQ(p.DPH, Decimal());
     EXPECT_TRUE(zpravy.empty());
@@ -243,36 +243,36 @@ TEST_F(PolozkaTest, PurchasePriceInTheProductsCurrency) {
     hlavicka.Zp_Rabat = QString();
     hlavicka.Kurs = D("25.123");
     // 4 EUR at 25 = 100 for base and net; the foreign price follows the net price again.
-    nacti(RodinaDokladu::DodaciList, true);
+    nacti(DruhCeneni::DodaciList, true);
     EXPECT_EQ(p.PC_Zakl, D("100"));
     EXPECT_EQ(p.PC_Netto, D("100"));
     EXPECT_EQ(p.Cena_Cizi, D("4"));
     // Goods received take the header's rate: 25.123 x 4 = 100.492 -> 100.5.
-    nacti(RodinaDokladu::PrijemZbozi, true);
+    nacti(DruhCeneni::PrijemZbozi, true);
     EXPECT_EQ(p.PC_Netto, D("100.5"));
     EXPECT_EQ(p.PC_Zakl, D("100.5"));
     EXPECT_EQ(p.Cena_Cizi, D("4"));
     // Another currency: the domestic purchase price converted.
     hlavicka.Kod_Meny = QStringLiteral("USD");
     zdroj.kurzy.pridej("USD", QDate(2024, 1, 1), "20");
-    nacti(RodinaDokladu::DodaciList, true);
+    nacti(DruhCeneni::DodaciList, true);
     EXPECT_EQ(p.PC_Netto, D("100.4"));
     EXPECT_EQ(p.Cena_Cizi, D("5.02"));
 }
 
 TEST_F(PolozkaTest, CashSaleSellsAtTheRetailPriceWithVatOrTheWholesalePrice) {
-    hlavicka.druhCeny = druhCenyDokladu(popisDokladu(RodinaDokladu::Pokladna), u"MO");
+    hlavicka.druhCeny = druhCenyDokladu(popisDokladu(DruhCeneni::Pokladna), u"MO");
     ASSERT_EQ(hlavicka.druhCeny, DruhCeny::MO);
     p.Mnozstvi = D("3");
-    nacti(RodinaDokladu::Pokladna);
+    nacti(DruhCeneni::Pokladna);
     // The retail price itself; 6 % off at 0.1: 151.8 x 0.94 = 142.692 -> 142.7; the line at 0.1.
     EXPECT_EQ(p.PC_Zakl, D("151.8"));
     EXPECT_EQ(p.PC_Netto, D("142.7"));
     EXPECT_EQ(p.PC_NettoC, D("428.1"));
     // Any other type of the header sells wholesale, rounded at 0.1 and the line at ZaokrCen.
-    hlavicka.druhCeny = druhCenyDokladu(popisDokladu(RodinaDokladu::Pokladna), u"NC");
+    hlavicka.druhCeny = druhCenyDokladu(popisDokladu(DruhCeneni::Pokladna), u"NC");
     ASSERT_EQ(hlavicka.druhCeny, DruhCeny::VO);
-    nacti(RodinaDokladu::Pokladna);
+    nacti(DruhCeneni::Pokladna);
     EXPECT_EQ(p.PC_Netto, D("117.9"));
     EXPECT_EQ(p.PC_NettoC, D("353.7"));
 }
@@ -281,7 +281,7 @@ TEST_F(PolozkaTest, StockPriceOfTheItemsWarehouse) {
     hlavicka.druhCeny = DruhCeny::IP;
     hlavicka.Zp_Rabat = QString();
     zdroj.zasoby[1001] = {D("4"), D("401.2"), D("95")};
-    nacti(RodinaDokladu::DodaciList);
+    nacti(DruhCeneni::DodaciList);
     EXPECT_EQ(p.PC_Zakl, D("100.3"));
     EXPECT_EQ(p.Faktor, D("1"));
 }
@@ -289,7 +289,7 @@ TEST_F(PolozkaTest, StockPriceOfTheItemsWarehouse) {
 // ---- quantity rebates ------------------------------------------------------------------
 
 TEST_F(PolozkaTest, QuantityRebateTiers) {
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
     v.PC_MnRab1 = D("10");
     v.PC_Rab1 = D("5");
     EXPECT_EQ(MnozstevniRabat(dl, &v, D("9.99"), zpravy), Decimal());
@@ -309,7 +309,7 @@ TEST_F(PolozkaTest, QuantityRebateTiers) {
     // The purchase side has one tier of its own.
     v.NC_MnRab1 = D("10");
     v.NC_Rab1 = D("3");
-    const PopisDokladu& dlp = popisDokladu(RodinaDokladu::PrijemZbozi);
+    const PopisDokladu& dlp = popisDokladu(DruhCeneni::PrijemZbozi);
     EXPECT_EQ(MnozstevniRabat(dlp, &v, D("60"), zpravy), D("3"));
     EXPECT_EQ(MnozstevniRabat(dlp, &v, D("9"), zpravy), Decimal());
     zpravy.clear();
@@ -323,7 +323,7 @@ TEST_F(PolozkaTest, RaisingTheQuantityAcrossTheThresholdAddsToWhateverRebateTheI
     v.PC_Rab1 = D("5");
     p.PC_Zakl = D("200");
     p.Rabat = D("2.5");
-    ZmenaMnozstvi(popisDokladu(RodinaDokladu::ObjednavkaPrijata), p, hlavicka, &v, D("5"), D("12"),
+    ZmenaMnozstvi(popisDokladu(DruhCeneni::ObjednavkaPrijata), p, hlavicka, &v, D("5"), D("12"),
                   kroky, zpravy);
     EXPECT_EQ(p.Rabat, D("7.5"));
     EXPECT_EQ(p.PC_Netto, D("185"));
@@ -332,7 +332,7 @@ TEST_F(PolozkaTest, RaisingTheQuantityAcrossTheThresholdAddsToWhateverRebateTheI
 // ---- manual edits ------------------------------------------------------------------------
 
 TEST_F(PolozkaTest, BasePriceFromANetPriceDividesFirst) {
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
     kroky.zaokrCen = D("0.001");
     kroky.polozky = D("0.001");
     p.PC_Netto = D("1");
@@ -349,7 +349,7 @@ TEST_F(PolozkaTest, BasePriceFromANetPriceDividesFirst) {
 }
 
 TEST_F(PolozkaTest, BaseOrRebateLeftGivesTheNetPriceAndTheForeignPrice) {
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
     hlavicka.Kod_Meny = QStringLiteral("EUR");
     p.PC_Zakl = D("99.9");
     p.Rabat = D("12.5");
@@ -357,7 +357,7 @@ TEST_F(PolozkaTest, BaseOrRebateLeftGivesTheNetPriceAndTheForeignPrice) {
     EXPECT_EQ(p.PC_Netto, D("87.4")); // 87.4125 at ZaokrCen, then the item step
     EXPECT_EQ(p.Cena_Cizi, D("3.5")); // 87.41 / 25 (at Dat_Vystav)
     // The purchase order converts when its base price is left, not its rebate.
-    const PopisDokladu& ov = popisDokladu(RodinaDokladu::ObjednavkaVydana);
+    const PopisDokladu& ov = popisDokladu(DruhCeneni::ObjednavkaVydana);
     p.Cena_Cizi = Decimal();
     RucniZmenaCeny(ov, RucniZmena::Rabat, p, hlavicka, kroky, zdroj, zpravy);
     EXPECT_EQ(p.Cena_Cizi, Decimal());
@@ -371,21 +371,21 @@ TEST_F(PolozkaTest, ForeignPriceLeftConvertsAtTheDateOfSupply) {
     p.Rabat = D("15");
     kroky.polozky = D("0.0001");
     // At 25.5 (valid from 12 July): 102, base 102 / 85 x 100 = 120 (not rounded).
-    RucniZmenaCeny(popisDokladu(RodinaDokladu::FakturaVydana), RucniZmena::Cena_Cizi, p, hlavicka,
+    RucniZmenaCeny(popisDokladu(DruhCeneni::FakturaVydana), RucniZmena::Cena_Cizi, p, hlavicka,
                    kroky, zdroj, zpravy);
     EXPECT_EQ(p.PC_Netto, D("102"));
     EXPECT_EQ(p.PC_Zakl, D("120"));
     // Goods received at the header's rate, base = net.
     hlavicka.Kurs = D("25.25");
-    RucniZmenaCeny(popisDokladu(RodinaDokladu::PrijemZbozi), RucniZmena::Cena_Cizi, p, hlavicka,
-                   kroky, zdroj, zpravy);
+    RucniZmenaCeny(popisDokladu(DruhCeneni::PrijemZbozi), RucniZmena::Cena_Cizi, p, hlavicka, kroky,
+                   zdroj, zpravy);
     EXPECT_EQ(p.PC_Netto, D("101"));
     EXPECT_EQ(p.PC_Zakl, D("101"));
     // Without a currency the foreign price changes nothing.
     hlavicka.Kod_Meny.clear();
     p.Cena_Cizi = D("9");
-    RucniZmenaCeny(popisDokladu(RodinaDokladu::DodaciList), RucniZmena::Cena_Cizi, p, hlavicka,
-                   kroky, zdroj, zpravy);
+    RucniZmenaCeny(popisDokladu(DruhCeneni::DodaciList), RucniZmena::Cena_Cizi, p, hlavicka, kroky,
+                   zdroj, zpravy);
     EXPECT_EQ(p.PC_Netto, D("101"));
     EXPECT_TRUE(zpravy.empty());
 }
@@ -393,7 +393,7 @@ TEST_F(PolozkaTest, ForeignPriceLeftConvertsAtTheDateOfSupply) {
 // ---- line amounts ------------------------------------------------------------------------
 
 struct Radek {
-    RodinaDokladu rodina;
+    DruhCeneni rodina;
     DruhCeny druh;
     const char* mnozstvi;
     const char* netto;
@@ -410,28 +410,28 @@ TEST_F(PolozkaTest, LineAmountsOfEveryColumn) {
     const Radek radky[] = {
         // Delivery note: "MO" and "VO" divide by the factor at the item step; the foreign line
         // divides whenever the factor is not 0, at the foreign step.
-        {RodinaDokladu::DodaciList, DruhCeny::VO, "10", "48.3", "4", "1.93", "120.7", "4.82"},
-        {RodinaDokladu::DodaciList, DruhCeny::NC, "10", "48.3", "4", "1.93", "483", "4.82"},
-        {RodinaDokladu::DodaciList, DruhCeny::VO, "3", "10", "0", "2", "0", "0"},
+        {DruhCeneni::DodaciList, DruhCeny::VO, "10", "48.3", "4", "1.93", "120.7", "4.82"},
+        {DruhCeneni::DodaciList, DruhCeny::NC, "10", "48.3", "4", "1.93", "483", "4.82"},
+        {DruhCeneni::DodaciList, DruhCeny::VO, "3", "10", "0", "2", "0", "0"},
         // A factor below 1 divides too.
-        {RodinaDokladu::DodaciList, DruhCeny::MO, "3", "10", "0.5", "2", "60", "12"},
+        {DruhCeneni::DodaciList, DruhCeny::MO, "3", "10", "0.5", "2", "60", "12"},
         // Invoice: always divided, at ZaokrCen, then the item step.
-        {RodinaDokladu::FakturaVydana, DruhCeny::NC, "10", "48.3", "4", "0", "120.7", "0"},
-        {RodinaDokladu::FakturaVydana, DruhCeny::IP, "7", "3.3", "3", "0", "7.7", "0"},
+        {DruhCeneni::FakturaVydana, DruhCeny::NC, "10", "48.3", "4", "0", "120.7", "0"},
+        {DruhCeneni::FakturaVydana, DruhCeny::IP, "7", "3.3", "3", "0", "7.7", "0"},
         // Cash sale: at ZaokrCen, and 0.1 at the end in retail prices; no foreign line.
-        {RodinaDokladu::Pokladna, DruhCeny::VO, "7", "3.3", "3", "0", "7.7", "-1"},
-        {RodinaDokladu::Pokladna, DruhCeny::MO, "7", "3.3", "3", "0", "7.7", "-1"},
-        {RodinaDokladu::Pokladna, DruhCeny::VO, "1", "0.126", "1", "0", "0.1", "-1"},
-        {RodinaDokladu::Pokladna, DruhCeny::MO, "1", "1.26", "1", "0", "1.3", "-1"},
+        {DruhCeneni::Pokladna, DruhCeny::VO, "7", "3.3", "3", "0", "7.7", "-1"},
+        {DruhCeneni::Pokladna, DruhCeny::MO, "7", "3.3", "3", "0", "7.7", "-1"},
+        {DruhCeneni::Pokladna, DruhCeny::VO, "1", "0.126", "1", "0", "0.1", "-1"},
+        {DruhCeneni::Pokladna, DruhCeny::MO, "1", "1.26", "1", "0", "1.3", "-1"},
         // Customer order: "MO", "VO", "NC" at ZaokrCen, unit prices not rounded, no foreign line.
-        {RodinaDokladu::ObjednavkaPrijata, DruhCeny::NC, "10", "48.33", "4", "9", "120.8", "-1"},
-        {RodinaDokladu::ObjednavkaPrijata, DruhCeny::IP, "10", "48.33", "4", "9", "483.3", "-1"},
+        {DruhCeneni::ObjednavkaPrijata, DruhCeny::NC, "10", "48.33", "4", "9", "120.8", "-1"},
+        {DruhCeneni::ObjednavkaPrijata, DruhCeny::IP, "10", "48.33", "4", "9", "483.3", "-1"},
         // Goods received: at the item step, the foreign line too; ZaokrCen at the end.
-        {RodinaDokladu::PrijemZbozi, DruhCeny::NC, "10", "48.33", "4", "1.93", "120.7", "4.8"},
-        {RodinaDokladu::PrijemZbozi, DruhCeny::IP, "3", "0.333", "4", "0.333", "0.9", "0.999"},
+        {DruhCeneni::PrijemZbozi, DruhCeny::NC, "10", "48.33", "4", "1.93", "120.7", "4.8"},
+        {DruhCeneni::PrijemZbozi, DruhCeny::IP, "3", "0.333", "4", "0.333", "0.9", "0.999"},
         // Purchase order: ZaokrCen; the foreign line at the foreign step for every type.
-        {RodinaDokladu::ObjednavkaVydana, DruhCeny::IP, "3", "0.333", "4", "1.93", "1", "1.45"},
-        {RodinaDokladu::ObjednavkaVydana, DruhCeny::VO, "10", "48.33", "0", "1.93", "0", "0"},
+        {DruhCeneni::ObjednavkaVydana, DruhCeny::IP, "3", "0.333", "4", "1.93", "1", "1.45"},
+        {DruhCeneni::ObjednavkaVydana, DruhCeny::VO, "10", "48.33", "0", "1.93", "0", "0"},
     };
     for (const Radek& r : radky) {
         PolozkaCeny p;
@@ -450,7 +450,7 @@ TEST_F(PolozkaTest, LineAmountsOfEveryColumn) {
 }
 
 TEST_F(PolozkaTest, LineAmountsFromTheEditBoxes) {
-    const PopisDokladu& dl = popisDokladu(RodinaDokladu::DodaciList);
+    const PopisDokladu& dl = popisDokladu(DruhCeneni::DodaciList);
     PolozkaCeny p;
     p.Faktor = D("1");
     PrepocetPolozky(dl, DruhCeny::VO, p, TextyPolozky{"12,5", "10,05", "10,0502", "abc"}, kroky);
@@ -472,8 +472,8 @@ TEST_F(PolozkaTest, SavingAnItemAdjustsItsRebateByTheQuantityRebate) {
     p.Rabat = D("1");
     p.Mnozstvi = D("10");
     p.Faktor = D("1");
-    PredUlozenimPolozky(popisDokladu(RodinaDokladu::DodaciList), p, hlavicka, &v, D("4"), kroky,
-                        zdroj, zpravy);
+    PredUlozenimPolozky(popisDokladu(DruhCeneni::DodaciList), p, hlavicka, &v, D("4"), kroky, zdroj,
+                        zpravy);
     EXPECT_EQ(p.Rabat, D("6"));
     EXPECT_EQ(p.PC_Netto, D("188"));
     EXPECT_EQ(p.Cena_Cizi, D("7.52"));
@@ -481,8 +481,8 @@ TEST_F(PolozkaTest, SavingAnItemAdjustsItsRebateByTheQuantityRebate) {
     // The purchase order takes the base price from the foreign price at the date of supply.
     p.Cena_Cizi = D("8");
     p.Rabat = D("0");
-    PredUlozenimPolozky(popisDokladu(RodinaDokladu::ObjednavkaVydana), p, hlavicka, &v, D("10"),
-                        kroky, zdroj, zpravy);
+    PredUlozenimPolozky(popisDokladu(DruhCeneni::ObjednavkaVydana), p, hlavicka, &v, D("10"), kroky,
+                        zdroj, zpravy);
     EXPECT_EQ(p.PC_Zakl, D("204"));
     EXPECT_EQ(p.PC_Netto, D("204"));
     EXPECT_EQ(p.Cena_Cizi, D("8"));
@@ -494,19 +494,19 @@ TEST_F(PolozkaTest, RoundingStepsFromTheDocumentKind) {
     KrokyDokladu k;
     const DruhUctu druh{QStringLiteral("MO"), D("1"), D("10")};
     NastaveniZaokrouhleni n =
-        NastavZaokrouhleni(popisDokladu(RodinaDokladu::DodaciList), druh, {}, k, zpravy);
+        NastavZaokrouhleni(popisDokladu(DruhCeneni::DodaciList), druh, {}, k, zpravy);
     EXPECT_TRUE(n.druhNalezen);
     EXPECT_EQ(n.druhCeny, "MO");
     EXPECT_EQ(k.polozky, D("1"));
     EXPECT_EQ(k.hlavicky, D("10"));
-    n = NastavZaokrouhleni(popisDokladu(RodinaDokladu::DodaciList), druh, "VO", k, zpravy);
+    n = NastavZaokrouhleni(popisDokladu(DruhCeneni::DodaciList), druh, "VO", k, zpravy);
     EXPECT_EQ(n.druhCeny, "VO");
     EXPECT_TRUE(zpravy.empty());
-    n = NastavZaokrouhleni(popisDokladu(RodinaDokladu::DodaciList), std::nullopt, "VO", k, zpravy);
+    n = NastavZaokrouhleni(popisDokladu(DruhCeneni::DodaciList), std::nullopt, "VO", k, zpravy);
     EXPECT_FALSE(n.druhNalezen);
     EXPECT_EQ(k.polozky, D("0.1"));
     EXPECT_EQ(k.hlavicky, D("0.1"));
-    NastavZaokrouhleni(popisDokladu(RodinaDokladu::FakturaVydana), std::nullopt, "VO", k, zpravy);
+    NastavZaokrouhleni(popisDokladu(DruhCeneni::FakturaVydana), std::nullopt, "VO", k, zpravy);
     EXPECT_EQ(texty(zpravy), (QStringList{"Chyba: Neexistující druh, nelze nastavit zaokrouhlení",
                                           "Chyba: Neexistující DRUH"}));
     zdroj.kurzy.pridej("HUF", QDate(2024, 1, 1), "6.315", "100", "1");

@@ -220,13 +220,13 @@ private:
 };
 
 TEST(VlastnostiHlavicky, IncrementalHeaderEqualsTheFullRecomputationAfterEveryStep) {
-    const RodinaDokladu rodiny[] = {RodinaDokladu::DodaciList,  RodinaDokladu::FakturaVydana,
-                                    RodinaDokladu::Pokladna,    RodinaDokladu::ObjednavkaPrijata,
-                                    RodinaDokladu::PrijemZbozi, RodinaDokladu::ObjednavkaVydana};
+    const DruhCeneni rodiny[] = {DruhCeneni::DodaciList,  DruhCeneni::FakturaVydana,
+                                 DruhCeneni::Pokladna,    DruhCeneni::ObjednavkaPrijata,
+                                 DruhCeneni::PrijemZbozi, DruhCeneni::ObjednavkaVydana};
     const DruhCeny druhy[] = {DruhCeny::VO, DruhCeny::MO, DruhCeny::NC, DruhCeny::IP};
     int kroku = 0;
     for (unsigned seed = 1; seed <= 10; ++seed)
-        for (RodinaDokladu r : rodiny)
+        for (DruhCeneni r : rodiny)
             for (DruhCeny d : druhy) {
                 const PopisDokladu& popis = popisDokladu(r);
                 Nahoda n(seed * 97 + unsigned(r) * 13 + unsigned(d));

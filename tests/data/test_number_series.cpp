@@ -78,9 +78,9 @@ TEST_F(NumberSeriesTest, ProductSeriesStepsPastExistingProducts) {
     EXPECT_EQ(CisloZRady(rada, vyr, "99"), 0);
 }
 
-// Past 2,147,483,647 a series goes on; at the end of the 64-bit range it refuses, in Czech,
-// and changes nothing.
-TEST_F(NumberSeriesTest, SeriesGoOnPastThirtyTwoBitsAndRefuseAtTheirEnd) {
+// Past 2,147,483,647 a document series goes on; at the end of the 64-bit range it refuses, in
+// Czech, and changes nothing. A product series refuses at the end of the product number.
+TEST_F(NumberSeriesTest, SeriesGoOnAsFarAsTheirNumbersAndRefuseAtTheirEnd) {
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     add(series(), {{"Typ_Uctu", "DL"}, {"PrvCis", 2147483647}});
     EXPECT_EQ(DalsiCisloUctu(series(), "DL", "", 2147483647), 2147483647);
@@ -105,16 +105,15 @@ TEST_F(NumberSeriesTest, SeriesGoOnPastThirtyTwoBitsAndRefuseAtTheirEnd) {
               "Číselná řada dokladů typu DL je vyčerpána, další číslo nelze přidělit");
     EXPECT_EQ(DalsiCisloUctu(series(), "DL", "", 0), kMax);
 
+    // A product series ends where the product number, a long integer, ends (it drew
+    // 2147483648, which no product number keeps).
     Table rada(*db, "Ciselnik\\Cis_rada");
     rada.open();
     Table vyr(*db, "Ciselnik\\Vyrobky");
     vyr.open();
-    add(rada, {{"Cis_Rada", "01"}, {"Prvni_Cis", 2147483647}});
-    EXPECT_EQ(CisloZRady(rada, vyr, "01"), 2147483648LL);
-    rada.edit();
-    rada.field("Prvni_Cis").setInteger(kMax - 1);
-    rada.post();
-    add(vyr, {{"Cis_Vyr", kMax},
+    add(rada, {{"Cis_Rada", "01"}, {"Prvni_Cis", 2147483645}});
+    EXPECT_EQ(CisloZRady(rada, vyr, "01"), 2147483646LL);
+    add(vyr, {{"Cis_Vyr", 2147483647LL},
               {"Nazev", "Poslední"},
               {"Druh_Pol", "S"},
               {"DPH", 21.0},
@@ -123,7 +122,7 @@ TEST_F(NumberSeriesTest, SeriesGoOnPastThirtyTwoBitsAndRefuseAtTheirEnd) {
     EXPECT_EQ(refusal([&] { CisloZRady(rada, vyr, "01"); }),
               "Číselná řada výrobků 01 je vyčerpána, další číslo nelze přidělit");
     rada.refresh();
-    EXPECT_EQ(rada.field("Prvni_Cis").asInteger(), kMax - 1);
+    EXPECT_EQ(rada.field("Prvni_Cis").asInteger(), 2147483646LL);
 }
 
 // Two copies of the program draw 500 numbers each from one series at the same time.

@@ -4,13 +4,18 @@
 // that fails (nothing kept), the settings file, and the check table printed by its templates.
 #include "sklad_fixture.h"
 
+#include "ceny_datacis.h"
 #include "codec.h"
 #include "kontrola_dokladu.h"
+#include "rizeni_dokladu.h"
 #include "util/path_resolver.h"
+#include "uzavreni.h"
 #include "vstup/tisk_seznamu.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace brix::kontrola {
 void PrintTo(const Nalez& n, std::ostream* os) {
@@ -26,7 +31,7 @@ using kontrola::Nalez;
 using kontrola::VolbyKontroly;
 namespace kt = kontrola::texty;
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
 
 class KontrolaDokladuTest : public SkladTest {
 protected:
@@ -72,7 +77,7 @@ protected:
     kontrola::VysledekBehu spust(const VolbyKontroly& v) {
         Table& h = doklady->hlavicky(P);
         h.refresh();
-        return kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+        return kontrola::SpustKontrolu(*dm, h, doklad::prijemka().kontrola, v, nastaveniProgramu(),
                                        nastaveni);
     }
     // The findings of the last run without the filter record (the table keeps texts without their
@@ -124,7 +129,7 @@ TEST_F(KontrolaDokladuTest, TheFilterTextComesFirstAndTheDateBoundsLimitTheDocum
     h.setFilter("CIS_UCTU >= 6");
     h.setFiltered(true);
     VolbyKontroly v = volby();
-    auto b = kontrola::SpustKontrolu(*dm, h, kontrola::kontrolaPrijemek(), v, nastaveniProgramu(),
+    auto b = kontrola::SpustKontrolu(*dm, h, doklad::prijemka().kontrola, v, nastaveniProgramu(),
                                      nastaveni);
     EXPECT_EQ(b.dokladu, 2);
     EXPECT_EQ(kontrola::NalezyKontroly(*dm).front().Popis_Chyby, "Filtr=CIS_UCTU >= 6");
@@ -255,6 +260,98 @@ TEST_F(KontrolaDokladuTest, TheSettingsFileKeepsTheTenBoxesInOrderAndNamesALineW
     EXPECT_FALSE(n.CBCisUctu);
     EXPECT_TRUE(n.CBDatum);
     EXPECT_EQ(zpravy, QStringList{"Pro položku \"nesmysl\"není hodnota\""});
+}
+
+// One sum of a header's totals, four places that read it, each with its own tolerance: the
+// entry form keeps the totals exact, the closing asks only above 1.00, the document check
+// reports above 0.10, the invariant checker takes them exact.
+TEST_F(KontrolaDokladuTest, EachPlaceReadsTheHeaderSumWithItsOwnTolerance) {
+    const int c = prijemka(); // display lines 60 + 75
+    const auto rozdil = [&](const char* o) {
+        db->exec(QStringLiteral("UPDATE int_ucty_prijem_hla_prij SET cena_zobrcelk = 135 + %1")
+                     .arg(QString::fromLatin1(o)));
+        doklady->hlavicky(P).refresh();
+    };
+    const auto nalezenSoucet = [&] {
+        EXPECT_TRUE(spust(volby()).ok());
+        for (const Nalez& n : nalezy())
+            if (n.Popis_Chyby == kt::SoucetZakladu.trimmed()) return true;
+        return false;
+    };
+    rozdil("0.1");
+    EXPECT_FALSE(nalezenSoucet());
+    EXPECT_FALSE(kontrola().isEmpty());
+    rozdil("0.11");
+    EXPECT_TRUE(nalezenSoucet());
+    rozdil("0.0001");
+    EXPECT_FALSE(kontrola().isEmpty());
+    {
+        CenyDataCis ceny(*dm);
+        VyberVyrobkuBezVolby vyber(*dm);
+        NastaveniProgramu program;
+        doklad::RizeniDokladu r(*dm, doklad::prijemka(), ceny, vyber, program, nastaveni);
+        ASSERT_TRUE(r.hlavicka().findKey({c}));
+        ui.answer(Button::No, "Nesprávná zobrazovaná cena v hlavičce,správně :135, opravit ?");
+        EXPECT_FALSE(r.KontrolaHlavicky());
+    }
+    rozdil("1");
+    sklad::TFormulIPrijUzavri u(*dm, nastaveni);
+    ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+    ASSERT_TRUE(u.UzavriPrijemku(c));
+    ASSERT_TRUE(stornuj(P, c).ok());
+    rozdil("1.01");
+    ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+    ui.answer(Button::No, "Chceš účet opravdu uzavřít ?");
+    EXPECT_FALSE(u.UzavriPrijemku(c));
+}
+
+// The file is shared with the product check: saving the boxes rewrites their ten lines and
+// keeps every other line where it stood (writing the ten keys alone erased the others' keys).
+TEST_F(KontrolaDokladuTest, SavingTheBoxesKeepsTheOtherKeysOfTheFile) {
+    const QString soubor =
+        resolvePath(db->root(), QStringView(kontrola::kSouborVolbyKontroly)).path;
+    QDir().mkpath(QFileInfo(soubor).absolutePath());
+    ASSERT_TRUE(writeTextLines(soubor, {"CBKontrVyrNC=T", "CBFirma=T", "Poznamka=zkouska"}));
+    VolbyKontroly v;
+    v.CBFirma = false;
+    ASSERT_TRUE(kontrola::ZapisVolbyKontroly(db->root(), v));
+    QStringList radky;
+    ASSERT_TRUE(readTextLines(soubor, &radky));
+    EXPECT_EQ(radky, (QStringList{"CBKontrVyrNC=T", "CBFirma=F", "Poznamka=zkouska", "CBCisRada=F",
+                                  "CBSplatnost=F", "CBCisVyr=T", "CBSklad=T", "CBCisUctu=T",
+                                  "CBCisPol=T", "CBDatum=T", "CBKontrolaPol=T", "CBOprSklPol=F"}));
+    EXPECT_EQ(kontrola::CtiVolbyKontroly(db->root()), v);
+}
+
+// A repaired ledger record is the one the closing writes: goods received take their line value
+// as it is (a repair that rounded it to the stock card's step left the ledger 0.0045 off its
+// stock level).
+TEST_F(KontrolaDokladuTest, ARepairedRecordIsValuedAndWrittenAsTheClosingWritesIt) {
+    const RodinaDokladu& Z = *doklad::dodavka().sklad;
+    const int c = doklady->novy(Z);
+    doklady->uloz(Z, c, pol(1, 1, "1", Decimal(3), Dec("12.0015")));
+    ASSERT_TRUE(uzavri(Z, c).ok());
+    ASSERT_EQ(denik('Z', c), QStringList{"1 P 1 3 36,0045"});
+    {
+        Table t(*db, "Sklady\\SklPol");
+        t.setIndexName("CisUctu");
+        t.open();
+        ASSERT_TRUE(t.findKey({"Z", c, 1}));
+        Database::Transaction tr(*db);
+        t.remove();
+        tr.commit();
+    }
+    ASSERT_FALSE(kontrola().isEmpty());
+    VolbyKontroly v = volby();
+    v.CBOprSklPol = true;
+    Table& h = doklady->hlavicky(Z);
+    h.refresh();
+    const auto b = kontrola::SpustKontrolu(*dm, h, doklad::dodavka().kontrola, v,
+                                           nastaveniProgramu(), nastaveni);
+    ASSERT_TRUE(b.ok()) << b.chyba.toStdString();
+    EXPECT_EQ(b.oprav, 1);
+    EXPECT_EQ(denik('Z', c), QStringList{"1 P 1 3 36,0045"});
+    EXPECT_EQ(kontrola(), QStringList());
 }
 
 // Both templates of a new data root print the findings.

@@ -121,7 +121,7 @@ protected:
 TEST_F(PrijemFormulareTest, NewItemsCloseReverseCloseThroughTheForms) {
     const int c = prijemka();
     ASSERT_GT(c, 0);
-    EXPECT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "0");
+    EXPECT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "0");
     // The items reserve while open (a receipt lowers the reservation) and the totals follow.
     EXPECT_EQ(zasoba(1, "1").rezervace, Decimal(-5));
     EXPECT_EQ(zasoba(2, "1").rezervace, Decimal(-3));
@@ -132,7 +132,7 @@ TEST_F(PrijemFormulareTest, NewItemsCloseReverseCloseThroughTheForms) {
 
     ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu", "Dotaz");
     grid->MenuUzavi1Click();
-    EXPECT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "2");
+    EXPECT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "2");
     EXPECT_EQ(zasoba(1, "1"), (Stav{Decimal(5), Decimal(50), Decimal()}));
     EXPECT_EQ(denik('P', c), (QStringList{"1 P 1 5 50", "2 P 1 3 60"}));
     EXPECT_EQ(kontrola(), QStringList());
@@ -141,10 +141,10 @@ TEST_F(PrijemFormulareTest, NewItemsCloseReverseCloseThroughTheForms) {
     ASSERT_TRUE(najdi(c));
     ui.answer(Button::Yes, "Chceš opravdu stornovat pohyby a opravovat příjem zboží ?", "Dotaz");
     grid->Stornodokladu1Click();
-    EXPECT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "S");
+    EXPECT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "S");
     EXPECT_EQ(denik('P', c), QStringList());
     EXPECT_EQ(zasoba(1, "1"), (Stav{Decimal(), Decimal(), Decimal(-5)}));
-    EXPECT_EQ(stavPolozky(RodinaDokladu::prijemka(), c, 1), "P");
+    EXPECT_EQ(stavPolozky(*doklad::prijemka().sklad, c, 1), "P");
     EXPECT_EQ(kontrola(), QStringList());
 
     // A reversed receipt is edited and closed again from the entry form.
@@ -161,7 +161,7 @@ TEST_F(PrijemFormulareTest, NewItemsCloseReverseCloseThroughTheForms) {
         },
         "TFormulIPrijVstup");
     grid->MenuClickPolozky();
-    EXPECT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "2");
+    EXPECT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "2");
     EXPECT_EQ(denik('P', c), (QStringList{"1 P 1 6 60", "2 P 1 3 60"}));
     EXPECT_EQ(zasoba(1, "1"), (Stav{Decimal(6), Decimal(60), Decimal()}));
     EXPECT_EQ(kontrola(), QStringList());
@@ -196,7 +196,7 @@ TEST_F(PrijemFormulareTest, ClosedReceiptsRefuseEditingDeletingAndVatAndOpenOnes
                            "pohybů\"",
                            "Upozornění: Uzavřený účet nelze editovat, budete pouze prohlížet"}));
     EXPECT_TRUE(h().findKey({c}));
-    EXPECT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "2");
+    EXPECT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "2");
 }
 
 TEST_F(PrijemFormulareTest, DeletingAReceiptDeletesItsItemsAndGivesBackTheirReservation) {
@@ -210,7 +210,7 @@ TEST_F(PrijemFormulareTest, DeletingAReceiptDeletesItsItemsAndGivesBackTheirRese
     ui.answer(Button::Yes, "Chceš opravdu smazat větu ?", "Dotaz");
     grid->Smazat1Click();
     EXPECT_FALSE(h().findKey({c}));
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     p.setRange({c}, {c});
     p.first();
     EXPECT_FALSE(p.hasRecord());
@@ -267,7 +267,7 @@ TEST_F(PrijemFormulareTest, AddingVatMultipliesByTheProductsRateAndTheHeaderTota
     ASSERT_TRUE(najdi(c));
     ui.answer(Button::Yes, "Chcete přidat DPH k ceně příjmu?", "Dotaz");
     grid->PidatkcenDPH1Click();
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     ASSERT_TRUE(p.findKey({c, 1}));
     // Product 1 has a rate of 21 %: 10 becomes 12.10.
     EXPECT_EQ(p.field("Cena_Skl").asDecimal(), Dec("12.1"));
@@ -341,7 +341,7 @@ TEST_F(PrijemFormulareTest, ANegativePriceIsRefusedNamingTheItemAndAReturnIsAcce
         v.ButtonOkClick();
     });
     ui.verifyAllUsed();
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     p.setRange({cislo}, {cislo});
     ASSERT_EQ(p.recordCount(), 1);
     p.first();
@@ -502,7 +502,7 @@ TEST_F(PrijemFormulareTest, EnterFinishesTheLineAndStartsTheNextAndF6SavesWithou
         QCoreApplication::sendEvent(&v, &f6);
         EXPECT_FALSE(v.isVisible());
     });
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     p.setRange({cislo}, {cislo});
     EXPECT_EQ(p.recordCount(), 1) << "the line without a product is not saved";
     EXPECT_EQ(zasoba(3, "1").rezervace, Decimal(-4));
@@ -565,12 +565,12 @@ TEST_F(PrijemFormulareTest, AWarehouseOfAnotherBranchRepricesTheItemsByTheBranch
         v.PrenosSkladu();
         v.ButtonOkClick();
     });
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     ASSERT_TRUE(p.findKey({cislo, 1}));
     EXPECT_EQ(p.field("Rabat").asDecimal(), Decimal(10));
     EXPECT_EQ(p.field("Cena_Zobr").asDecimal(), Decimal(90));
     EXPECT_EQ(p.field("Cena_ZobrC").asDecimal(), Decimal(180));
-    Table& hl = kurzor(RodinaDokladu::prijemka().hlavicka);
+    Table& hl = kurzor(doklad::prijemka().hlavicka);
     ASSERT_TRUE(hl.findKey({cislo}));
     EXPECT_EQ(hl.field("Cis_Obor").asInteger(), 2);
     EXPECT_EQ(hl.field("Cena_ZobrCelk").asDecimal(), Decimal(180));
@@ -625,7 +625,7 @@ TEST_F(ImportPrijemekTest, EachImportedReceiptGetsAFreeNumberItsItemsAndTheirRes
     const QString hl = hlavicky(), po = polozky();
     ui.answerFile(hl).answerFile(po);
     grid->Import1Click();
-    Table& hla = kurzor(RodinaDokladu::prijemka().hlavicka);
+    Table& hla = kurzor(doklad::prijemka().hlavicka);
     hla.last();
     const int posledni = int(hla.field("CIS_UCTU").asInteger());
     EXPECT_EQ(posledni, c + 2);
@@ -634,7 +634,7 @@ TEST_F(ImportPrijemekTest, EachImportedReceiptGetsAFreeNumberItsItemsAndTheirRes
     EXPECT_EQ(hla.field("STAV").asString(), "0");
     EXPECT_EQ(hla.field("Druh_Ceny").asString(), "NC");
     EXPECT_EQ(hla.field("DRUH").asString(), "PRI");
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     p.setRange({c + 1}, {c + 1});
     EXPECT_EQ(p.recordCount(), 2);
     p.setRange({c + 2}, {c + 2});
@@ -658,7 +658,7 @@ TEST_F(ImportPrijemekTest, AnUnreadableTableIsNamedAndNothingIsImported) {
     ui.answerFile(hl).answerFile(spatna);
     ui.answer(Button::Ok, "spatna.db", "Chyba");
     grid->Import1Click();
-    Table& hla = kurzor(RodinaDokladu::prijemka().hlavicka);
+    Table& hla = kurzor(doklad::prijemka().hlavicka);
     hla.first();
     EXPECT_FALSE(hla.hasRecord());
     // The source files are closed: they can be removed at once.
@@ -679,7 +679,7 @@ TEST_F(ImportPrijemekTest, AnItemOfAMissingProductIsImportedWithoutAReservationA
                              {{7, 1, 6, "OBJ6", 2.0, "S"}, {8, 1, 2, "OBJ2", 1.0, "S"}});
     ui.answerFile(hl).answerFile(po);
     grid->Import1Click();
-    Table& hla = kurzor(RodinaDokladu::prijemka().hlavicka);
+    Table& hla = kurzor(doklad::prijemka().hlavicka);
     int prijemek = 0;
     for (hla.first(); !hla.eof() && hla.hasRecord(); hla.next())
         ++prijemek;
@@ -748,7 +748,7 @@ TEST_F(PrijemFormulareTest, TheCheckOpensFromTheMenuAndFindsNothingInAReceiptThe
     ASSERT_GT(c, 0);
     ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu", "Dotaz");
     grid->MenuUzavi1Click();
-    ASSERT_EQ(stavDokladu(RodinaDokladu::prijemka(), c), "2");
+    ASSERT_EQ(stavDokladu(*doklad::prijemka().sklad, c), "2");
     QList<QAction*> tisk = grid->MenuTisk->actions();
     const int i = tisk.indexOf(grid->MenuKontrola);
     ASSERT_GT(i, 0);
@@ -783,7 +783,7 @@ TEST_F(PrijemFormulareTest, TheCheckOpensFromTheMenuAndFindsNothingInAReceiptThe
 }
 
 TEST_F(PrijemFormulareTest, TheCheckWithoutADataSourceDoesNotStart) {
-    TFormulDLNastavKontrolu f(*dm, kontrola::kontrolaPrijemek());
+    TFormulDLNastavKontrolu f(*dm, doklad::prijemka().kontrola);
     const DataSource hlavicky(QStringLiteral("DS_HlaPrij"), &h());
     EXPECT_TRUE(f.setZdrojHlavicky(&hlavicky));
     EXPECT_FALSE(f.setZdrojPolozek(nullptr));

@@ -5,13 +5,14 @@
 
 #include "ceny_datacis.h"
 #include "rizeni_dokladu.h"
+#include "rodina.h"
+#include "uzavreni.h"
 
 namespace brix::test {
 namespace {
 
 using doklad::PoleVstupu;
 using doklad::RizeniDokladu;
-using doklad::VlastnostiDokladu;
 
 class RizeniDokladuTest : public SkladTest {
 protected:
@@ -19,8 +20,8 @@ protected:
         SkladTest::SetUp();
         ceny = std::make_unique<CenyDataCis>(*dm);
         vyber = std::make_unique<VyberVyrobkuBezVolby>(*dm);
-        r = std::make_unique<RizeniDokladu>(*dm, VlastnostiDokladu::prijemka(), *ceny, *vyber,
-                                            program, nastaveni);
+        r = std::make_unique<RizeniDokladu>(*dm, doklad::prijemka(), *ceny, *vyber, program,
+                                            nastaveni);
         for (Table* t : {dm->TableHlaPrij, dm->TablePolPrij, dm->TableVyr, dm->TableCisUctu})
             t->open();
         r->setVychoziDruh(r->prvniDruh());
@@ -48,17 +49,11 @@ protected:
         ASSERT_EQ(r->KeyPressPorCis(r->dalsiPorCis()), RizeniDokladu::PorCisVysledek::Nova);
         ASSERT_TRUE(r->NactiVyrobek(QString::number(vyr), true));
         PoleVstupu p = pole();
-        p.mnozstvi = mnozstvi;
+        p.nastav("Mnozstvi", mnozstvi);
         ASSERT_TRUE(r->ClickUlozPol(p));
     }
     // The boxes as the current item shows them.
-    PoleVstupu pole() {
-        Table& p = r->polozky();
-        return {p.field("Mnozstvi").asDecimal().toShortString(),
-                p.field("Cena_Zobr").asDecimal().toShortString(),
-                p.field("Rabat").asDecimal().toShortString(),
-                p.field("Cena_Skl").asDecimal().toShortString()};
-    }
+    PoleVstupu pole() { return r->poleZPolozky(); }
     Decimal hlavicka(const char* pole) { return r->hlavicka().field(pole).asDecimal(); }
 
     NastaveniProgramu program;
@@ -69,7 +64,7 @@ protected:
 
 TEST_F(RizeniDokladuTest, ATakenNumberStepsOnAndAGapBelowIsReportedButTheReceiptIsMade) {
     for (int c : {1, 2, 3, 5, 6}) {
-        Table h(*db, sklad::RodinaDokladu::prijemka().hlavicka);
+        Table h(*db, doklad::prijemka().hlavicka);
         h.open();
         h.insert();
         h.field("CIS_UCTU").setInteger(c);
@@ -117,7 +112,7 @@ TEST_F(RizeniDokladuTest, ProductPriceAndLineTotalsFollowThePriceTypeAndFactor) 
     // A factor of 0 zeroes both lines of an "NC" receipt...
     ASSERT_TRUE(r->OpravPolozku());
     p.field("Faktor").setInteger(0);
-    r->opustenoMnozstvi(pole());
+    r->opustenoPole("Mnozstvi", pole());
     EXPECT_EQ(p.field("Cena_ZobrC").asDecimal(), Decimal());
     EXPECT_EQ(p.field("Cena_SklC").asDecimal(), Decimal());
     EXPECT_EQ(hlavicka("Cena_SklCelk"), Decimal());
@@ -127,12 +122,34 @@ TEST_F(RizeniDokladuTest, ProductPriceAndLineTotalsFollowThePriceTypeAndFactor) 
     r->hlavicka().field("Druh_Ceny").setString("IP");
     ASSERT_TRUE(r->OpravPolozku());
     p.field("Faktor").setInteger(10);
-    r->opustenaCenaSkl(pole());
+    r->opustenoPole("Cena_Skl", pole());
     EXPECT_EQ(p.field("Cena_SklC").asDecimal(), Decimal(60));
     ASSERT_TRUE(r->ClickUlozPol(pole()));
     EXPECT_TRUE(r->KontrolaHlavicky());
     EXPECT_EQ(kontrola(), QStringList());
     (void)c;
+}
+
+// A price for half a unit: the factor 0.5 doubles the line, as pricing, posting and the check
+// take it (cutting it to its whole part made both lines 0, so the saved item was worth nothing
+// while its closing valued it in full).
+TEST_F(RizeniDokladuTest, APriceFactorBelowOneDividesTheLinesAsPostingAndTheCheckDo) {
+    const int c = novaPrijemka("NC");
+    polozka(2, "3");
+    Table& p = r->polozky();
+    ASSERT_TRUE(r->OpravPolozku());
+    p.field("Faktor").setFloat(0.5);
+    r->opustenoPole("Mnozstvi", pole());
+    EXPECT_EQ(p.field("Cena_ZobrC").asDecimal(), Decimal(120));
+    EXPECT_EQ(p.field("Cena_SklC").asDecimal(), Decimal(120));
+    ASSERT_TRUE(r->ClickUlozPol(pole()));
+    EXPECT_EQ(hlavicka("Cena_SklCelk"), Decimal(120));
+    ASSERT_TRUE(r->UlozDoklad());
+    sklad::TFormulIPrijUzavri u(*dm, nastaveni);
+    ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+    ASSERT_TRUE(u.UzavriPrijemku(c));
+    EXPECT_EQ(zasoba(2, "1").kc, Decimal(120));
+    EXPECT_EQ(kontrola(), QStringList());
 }
 
 TEST_F(RizeniDokladuTest, WholesaleRebateOfTheProductsGroupAndABranchOutOfRange) {
@@ -165,15 +182,15 @@ TEST_F(RizeniDokladuTest, ADisplayPriceWithoutABasePriceBecomesTheBase) {
     ASSERT_EQ(r->KeyPressPorCis(1), RizeniDokladu::PorCisVysledek::Nova);
     ASSERT_TRUE(r->NactiVyrobek("3", true));
     PoleVstupu p = pole();
-    p.mnozstvi = "2";
-    p.cenaZobr = "15";
-    r->opustenaCenaZobr(p);
+    p.nastav("Mnozstvi", "2");
+    p.nastav("Cena_Zobr", "15");
+    r->opustenoPole("Cena_Zobr", p);
     EXPECT_EQ(r->polozky().field("Zakl_Cena_Zobr").asDecimal(), Decimal(15));
     EXPECT_EQ(r->polozky().field("Rabat").asDecimal(), Decimal());
     EXPECT_EQ(r->polozky().field("Cena_ZobrC").asDecimal(), Decimal(30));
     // With a base the rebate follows from the typed price.
-    p.cenaZobr = "12";
-    r->opustenaCenaZobr(p);
+    p.nastav("Cena_Zobr", "12");
+    r->opustenoPole("Cena_Zobr", p);
     EXPECT_EQ(r->polozky().field("Rabat").asDecimal(), Decimal(20));
 }
 
@@ -184,8 +201,8 @@ TEST_F(RizeniDokladuTest, TheReservationFollowsTheSavedItemNotTheQuantityBox) {
     ASSERT_TRUE(r->OpravPolozku());
     r->vstupDoMnozstvi();
     PoleVstupu p = pole();
-    p.mnozstvi = "8";
-    r->opustenoMnozstvi(p);
+    p.nastav("Mnozstvi", "8");
+    r->opustenoPole("Mnozstvi", p);
     EXPECT_EQ(zasoba(1, "1").rezervace, Decimal(-5));
     EXPECT_EQ(r->SpoctiDisponMn(), Decimal(5));
     // Cancelled: nothing moved, and the header is as before the edit.
@@ -195,7 +212,7 @@ TEST_F(RizeniDokladuTest, TheReservationFollowsTheSavedItemNotTheQuantityBox) {
     EXPECT_EQ(hlavicka("Cena_SklCelk"), pred);
     // Saved: 5 to 8 reserves 3 more.
     ASSERT_TRUE(r->OpravPolozku());
-    r->opustenoMnozstvi(p);
+    r->opustenoPole("Mnozstvi", p);
     ASSERT_TRUE(r->ClickUlozPol(p));
     EXPECT_EQ(zasoba(1, "1").rezervace, Decimal(-8));
     EXPECT_EQ(hlavicka("Cena_SklCelk"), Decimal(80));
@@ -263,7 +280,7 @@ TEST_F(RizeniDokladuTest, VatIsAddedByEachProductsRateAndTheHeaderFollows) {
     polozka(2, "1"); // 20 a piece, 12 %
     r->hlavicka().post();
     ASSERT_TRUE(r->PridejDPH());
-    Table p(*db, sklad::RodinaDokladu::prijemka().polozky);
+    Table p(*db, doklad::prijemka().polozky);
     p.open();
     p.first();
     EXPECT_EQ(p.field("Cena_Skl").asDecimal(), Dec("12.1"));
@@ -274,7 +291,7 @@ TEST_F(RizeniDokladuTest, VatIsAddedByEachProductsRateAndTheHeaderFollows) {
     EXPECT_EQ(hlavicka("Cena_SklCelk"), Dec("46.6"));
     EXPECT_EQ(kontrola(), QStringList());
     // Not on a closed receipt.
-    ASSERT_TRUE(Zauctovani(*kontext, sklad::RodinaDokladu::prijemka())
+    ASSERT_TRUE(Zauctovani(*kontext, *doklad::prijemka().sklad)
                     .uzavri(int(r->hlavicka().field("CIS_UCTU").asInteger()), "0")
                     .ok());
     r->hlavicka().refresh();
@@ -284,27 +301,42 @@ TEST_F(RizeniDokladuTest, VatIsAddedByEachProductsRateAndTheHeaderFollows) {
     EXPECT_FALSE(r->ButtonPrecislujClick());
 }
 
-TEST_F(RizeniDokladuTest, ASecondWorkstationsNumberIsSteppedOverAtTheFirstSave) {
+TEST_F(RizeniDokladuTest, ANewNumberIsTakenAtOnceAndASecondWorkstationStepsOverIt) {
     r->ZalozHlavicku("SPRAVCE");
     r->hlavicka().field("Cis_Sklad").setString("1");
     ASSERT_TRUE(r->NovaHlavicka());
     const int cislo = int(r->hlavicka().field("CIS_UCTU").asInteger());
-    {
-        // Another copy saves a receipt of the same number meanwhile.
-        auto jina = Database::open(dir.path());
-        Table h(*jina, sklad::RodinaDokladu::prijemka().hlavicka);
-        h.open();
-        h.insert();
-        h.field("CIS_UCTU").setInteger(cislo);
-        h.field("STAV").setString("0");
-        h.post();
-    }
+    // Another copy, on its own connection, types the same number for its new receipt.
+    auto jina = Database::open(dir.path());
+    TDataCis dm2(*jina);
+    doklad::InstalujPravidlaDokladu(dm2, [this] { return nastaveni; });
+    CenyDataCis ceny2(dm2);
+    VyberVyrobkuBezVolby vyber2(dm2);
+    RizeniDokladu r2(dm2, doklad::prijemka(), ceny2, vyber2, program, nastaveni);
+    for (Table* t : {dm2.TableHlaPrij, dm2.TablePolPrij, dm2.TableCisUctu})
+        t->open();
+    r2.setVychoziDruh(r2.prvniDruh());
+    r2.ZalozHlavicku("DVOŘÁK");
+    r2.hlavicka().field("CIS_UCTU").setInteger(cislo);
     ui.clearShown();
-    ASSERT_TRUE(r->UlozDoklad());
-    EXPECT_EQ(r->hlavicka().field("CIS_UCTU").asInteger(), cislo + 1);
-    EXPECT_EQ(ui.shownMessages().size(), 1);
+    ASSERT_TRUE(r2.NovaHlavicka());
+    EXPECT_EQ(r2.hlavicka().field("CIS_UCTU").asInteger(), cislo + 1);
+    ASSERT_EQ(ui.shownMessages().size(), 1);
     EXPECT_EQ(ui.shownMessages().first().text, "Účet již existuje, zvyšuji číslo");
+    ASSERT_TRUE(r->UlozDoklad());
+    ASSERT_TRUE(r2.UlozDoklad());
+    EXPECT_EQ(r->hlavicka().field("CIS_UCTU").asInteger(), cislo);
     EXPECT_EQ(kontrola(), QStringList());
+}
+
+TEST_F(RizeniDokladuTest, ANewHeaderLeftWithoutSavingIsTakenBack) {
+    r->ZalozHlavicku("SPRAVCE");
+    ASSERT_TRUE(r->NovaHlavicka());
+    const int cislo = int(r->hlavicka().field("CIS_UCTU").asInteger());
+    ASSERT_TRUE(r->FormDeactivate(true));
+    Table h(*db, doklad::prijemka().hlavicka);
+    h.open();
+    EXPECT_FALSE(h.findKey({cislo}));
 }
 
 TEST_F(RizeniDokladuTest, SavingDropsANewItemWithoutProductAndCancelAsksFirst) {

@@ -10,6 +10,7 @@
 #include "pravidla_dokladu.h"
 #include "prihlaseni_dlg.h"
 #include "prikazy.h"
+#include "rodina.h"
 #include "shell_fixture.h"
 #include "vyber_vyrobku.h"
 #include "zamestnanci.h"
@@ -74,7 +75,7 @@ TEST_F(NovyObchodTest, AReceiptIntoTheFirstWarehouseEntersTheStockAtItsPurchaseP
         EXPECT_EQ(s.field(QStringLiteral("Cis_Obor")).asInteger(), 1);
     }
     vyrobek(1, 850);
-    sklad::InstalujPravidlaSkladovychDokladu(*dm, sklad::NastaveniPohybuBehu);
+    doklad::InstalujPravidlaDokladu(*dm, sklad::NastaveniPohybuBehu);
     VyberVyrobkuBezVolby vyber(*dm);
     TFormulIPrijGrid grid(*dm, vyber, [] { return QStringLiteral("SPRAVCE"); });
     grid.openRegister();

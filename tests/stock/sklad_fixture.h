@@ -9,6 +9,7 @@
 #include "kontrola_skladu.h"
 #include "koren.h"
 #include "pravidla_dokladu.h"
+#include "rodina.h"
 #include "scripted_gtest.h"
 #include "storage_fixture.h"
 #include "table.h"
@@ -107,7 +108,7 @@ public:
     Table& polozky(const RodinaDokladu& r) { return otevrena(*dm_.tabulka(r.polozky)); }
 
     // A new open header numbered from the series; `prevod` makes an issue a transfer to
-    // warehouse `naSklad`.
+    // warehouse `naSklad`, and a cash sale one of money out.
     int novy(const RodinaDokladu& r, bool prevod = false, const QString& naSklad = "2",
              const QString& druhCeny = "NC") {
         Table& rady = otevrena(*dm_.TableCisUctu);
@@ -119,22 +120,78 @@ public:
         h.insert();
         h.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
         h.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
-        h.field(QStringLiteral("DRUH"))
-            .setString(r.druhUctu == 'P'   ? "PRI"
-                       : r.druhUctu == 'V' ? (prevod ? "PRE" : "VYD")
-                                           : "DLP");
-        h.field(QStringLiteral("Dat_Plneni")).setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        const char* druh = "DLP";
+        switch (r.druhUctu.toLatin1()) {
+        case 'P':
+            druh = "PRI";
+            break;
+        case 'V':
+            druh = prevod ? "PRE" : "VYD";
+            break;
+        case 'D':
+            druh = "DL";
+            break;
+        case 'K':
+            druh = "KAS";
+            break;
+        }
+        h.field(QStringLiteral("DRUH")).setString(QString::fromLatin1(druh));
+        h.field(r.polePlneni).setDateTime(QDateTime(QDate(2024, 3, 15), {}));
         h.field(QStringLiteral("Druh_Ceny")).setString(druhCeny);
-        h.field(QStringLiteral("Cis_Sklad")).setString(QStringLiteral("1"));
+        const int sklad = h.fieldIndex(QStringLiteral("Cis_Sklad"));
+        if (sklad >= 0) h.field(sklad).setString(QStringLiteral("1"));
         if (r.druhUctu == 'V') {
             h.field(QStringLiteral("Druh_Dokl")).setString(prevod ? "P" : "V");
             if (prevod) h.field(QStringLiteral("Na_Sklad")).setString(naSklad);
         }
-        if (r.druhUctu == 'Z') h.field(QStringLiteral("Cis_Firmy")).setInteger(1);
+        if (r.druhUctu == 'Z' || r.druhUctu == 'D' || r.druhUctu == 'K')
+            h.field(QStringLiteral("Cis_Firmy")).setInteger(1);
+        if (r.druhUctu == 'D' || r.druhUctu == 'K') h.field(QStringLiteral("Kurs")).setInteger(1);
+        if (r.druhUctu == 'D') {
+            h.field(QStringLiteral("Vystavil")).setString(QStringLiteral("SPRAVCE"));
+            h.field(QStringLiteral("Dealer")).setString(QStringLiteral("SPRAVCE"));
+            h.field(QStringLiteral("Dat_Vystav")).setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        }
+        if (r.druhUctu == 'K') {
+            h.field(QStringLiteral("Prij_Vydej")).setString(prevod ? "V" : "P");
+            h.field(QStringLiteral("Dat_Vystaveni")).setDateTime(QDateTime(QDate(2024, 3, 15), {}));
+        }
         h.post();
         zaznamenej(rady, r.typUctu, cislo);
         tr.commit();
         return cislo;
+    }
+
+    // A component of a delivery-note or cash-sale item (product `vyr`, `mnozstvi` at `cena`).
+    void komponenta(const RodinaDokladu& r, int cisUctu, int porCis, qint64 vyr, Decimal mnozstvi,
+                    Decimal cena) {
+        Table t(dm_.database(), r.druhUctu == 'D' ? QStringLiteral("Ext_Ucty\\DodListy\\Komp_DL")
+                                                  : QStringLiteral("Pokladna\\Obchod\\Var_PoklO"));
+        t.open();
+        t.insert();
+        t.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu);
+        t.field(QStringLiteral("PorCis")).setInteger(porCis);
+        t.field(QStringLiteral("Cis_Vyr")).setInteger(1);
+        t.field(QStringLiteral("KCisVyr")).setInteger(vyr);
+        t.field(QStringLiteral("KObjCis")).setString(QStringLiteral("OBJ%1").arg(vyr));
+        t.field(QStringLiteral("KMnozstvi")).setDecimal(mnozstvi);
+        t.field(QStringLiteral("KCena")).setDecimal(cena);
+        t.field(QStringLiteral("KCena_C")).setDecimal(cena * mnozstvi);
+        t.post();
+    }
+
+    // An excise surcharge of a delivery-note item.
+    void prirazka(int cisUctu, int porCis, Decimal mnozstvi) {
+        Table t(dm_.database(), QStringLiteral("Ext_Ucty\\DodListy\\Prir_DL"));
+        t.open();
+        t.insert();
+        t.field(QStringLiteral("Cis_Uctu")).setInteger(cisUctu);
+        t.field(QStringLiteral("PorCis")).setInteger(porCis);
+        t.field(QStringLiteral("Druh_Prir")).setString(QStringLiteral("SD"));
+        t.field(QStringLiteral("Mnozstvi")).setDecimal(mnozstvi);
+        t.field(QStringLiteral("JCena")).setDecimal(Decimal(2));
+        t.field(QStringLiteral("CCena")).setDecimal(Decimal(2));
+        t.post();
     }
 
     // Saves the item (new or changed) in one transaction; the header totals follow.
@@ -191,17 +248,22 @@ public:
     }
 
     // The header's totals from its items, as the entry forms keep them.
+    // (The sales documents' base and total, without VAT.)
     void prepoctiHlavicku(const RodinaDokladu& r, int cisUctu) {
         Table& h = hlavicky(r);
         Table& t = polozky(r);
         ASSERT_TRUE(h.findKey({cisUctu}));
-        std::vector<Decimal> soucty(r.soucty.size());
+        std::vector<Soucet> pole = r.soucty;
+        if (pole.empty())
+            pole = {{QStringLiteral("Zaklad"), QStringLiteral("PC_NettoC")},
+                    {QStringLiteral("Cena_Celk"), QStringLiteral("PC_NettoC")}};
+        std::vector<Decimal> soucty(pole.size());
         for (t.first(); !t.eof() && t.hasRecord(); t.next())
             for (size_t i = 0; i < soucty.size(); ++i)
-                soucty[i] += t.field(r.soucty[i].second).asDecimal();
+                soucty[i] += t.field(pole[i].polozka).asDecimal();
         h.edit();
         for (size_t i = 0; i < soucty.size(); ++i)
-            h.field(r.soucty[i].first).setDecimal(soucty[i]);
+            h.field(pole[i].hlavicka).setDecimal(soucty[i]);
         h.post();
     }
 
@@ -215,7 +277,8 @@ public:
             .setString(!p.druhPol.isEmpty() ? p.druhPol
                        : p.cisVyr == 5      ? "T"
                                             : "S");
-        if (r.druhUctu == 'Z') {
+        if (r.druhUctu == 'Z' || r.druhUctu == 'D' || r.druhUctu == 'K') {
+            t.field(QStringLiteral("PC_Zakl")).setDecimal(p.cenaSkl);
             t.field(QStringLiteral("PC_Netto")).setDecimal(p.cenaSkl);
             t.field(QStringLiteral("PC_NettoC")).setDecimal(p.cenaSkl * p.mnozstvi);
         } else {
@@ -267,7 +330,7 @@ protected:
         ui.setOkBoxesAnswered(true);
         nastaveniProgramu() = NastaveniProgramu();
         dm = std::make_unique<TDataCis>(*db);
-        InstalujPravidlaSkladovychDokladu(*dm, [this] { return nastaveni; });
+        doklad::InstalujPravidlaDokladu(*dm, [this] { return nastaveni; });
         kontext = std::make_unique<KontextPohybu>(*db, nastaveni);
         doklady = std::make_unique<Doklady>(*dm);
     }
@@ -298,7 +361,7 @@ protected:
     QStringList kontrola() {
         NastaveniKontroly n;
         n.rezervace = nastaveni.rezervace;
-        if (!kontrolor) kontrolor = std::make_unique<KontrolorSkladu>(*db);
+        if (!kontrolor) kontrolor = std::make_unique<KontrolorSkladu>(*db, doklad::rodinySkladu());
         return kontrolor->proved(n);
     }
 

@@ -11,9 +11,11 @@
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
+const RodinaDokladu& D = *doklad::dodaciList().sklad;
+const RodinaDokladu& K = *doklad::pokladna().sklad;
 
 // What the k-th write (insert, update or delete of any table of the root) does: fails, or on
 // the server kills the connection; 0 does nothing.
@@ -191,6 +193,36 @@ TEST_P(ChybyZapisu, AConnectionKilledInTheMiddleOfAClosingLeavesNothingHalfWritt
     EXPECT_EQ(stavDokladu(P, c), "2");
     kazdyZapis([&] { return Zauctovani(*kontext, P).stornuj(c); }, kStorno, Nehoda::Odpojeni);
     EXPECT_EQ(stavDokladu(P, c), "S");
+}
+
+// A delivery note with a mixed item and a surcharge: the ledger, the stock levels, the product
+// totals, the items' state, the invoice with its items and surcharges and the note's header.
+TEST_P(ChybyZapisu, DeliveryNoteClosingWithItsInvoiceAndReversal) {
+    const int p = prijemka();
+    ASSERT_TRUE(uzavri(P, p).ok());
+    const int c = doklady->novy(D);
+    doklady->uloz(D, c, pol(1, 1, "1", Decimal(4), Decimal(15)));
+    doklady->uloz(D, c, pol(2, 2, "2", Decimal(1), Decimal(9)));
+    doklady->komponenta(D, c, 1, 2, Decimal(2), Decimal(6));
+    doklady->prirazka(c, 1, Decimal(2));
+    kazdyZapis([&] { return Zauctovani(*kontext, D).uzavri(c, "0"); }, kUzavreni);
+    EXPECT_EQ(stavDokladu(D, c), "2");
+    kazdyZapis([&] { return Zauctovani(*kontext, D).stornuj(c); }, kStorno);
+    kazdyZapis([&] { return Zauctovani(*kontext, D).uzavri(c, "S"); }, kUzavreni);
+}
+
+// A cash sale: the ledger, the stock, the closed document and its items, the cash balance; the
+// reversal's counter record with the rest.
+TEST_P(ChybyZapisu, CashSaleClosingWithTheBalanceAndReversal) {
+    const int p = prijemka();
+    ASSERT_TRUE(uzavri(P, p).ok());
+    const int c = doklady->novy(K, false, "", "VO");
+    doklady->uloz(K, c, pol(1, 1, "1", Decimal(3), Decimal(20)));
+    doklady->uloz(K, c, pol(2, 5, "1", Decimal(1), Decimal(2)));
+    doklady->komponenta(K, c, 1, 2, Decimal(1), Decimal(4));
+    kazdyZapis([&] { return Zauctovani(*kontext, K).uzavri(c, "0"); }, kUzavreni);
+    EXPECT_EQ(stavDokladu(K, c), "2");
+    kazdyZapis([&] { return Zauctovani(*kontext, K).stornuj(c); }, kStorno);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ChybyZapisu, ::testing::Values(Store::SQLite, Store::PostgreSQL),

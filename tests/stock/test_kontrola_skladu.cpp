@@ -7,9 +7,9 @@
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
 
 class KontrolaSkladuTest : public SkladTest {
 protected:
@@ -112,15 +112,16 @@ namespace brix::test {
 namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
-// reserves and a reversed one waits. The whole root passes the check.
+// reserves and a reversed one waits; delivery notes leave with their invoices (one open note
+// reserves) and cash sales are closed into the balance. The whole root passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
     ui.setOkBoxesAnswered(true);
     ASSERT_TRUE(VytvorDemo(dir.path()).ok);
     auto db = Database::open(dir.path());
-    EXPECT_EQ(KontrolaSkladu(*db), QStringList());
-    Table h(*db, RodinaDokladu::prijemka().hlavicka);
+    EXPECT_EQ(KontrolaSkladu(*db, doklad::rodinySkladu()), QStringList());
+    Table h(*db, doklad::prijemka().hlavicka);
     h.open();
     QStringList stavy;
     for (h.first(); !h.eof() && h.hasRecord(); h.next())
@@ -131,7 +132,18 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    EXPECT_EQ(rezervuje, 5);
+    EXPECT_EQ(rezervuje, 7); // three items of the open receipt, two of the open note
+    const auto stavyDokladu = [&](const QString& tabulka) {
+        Table t(*db, tabulka);
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            out << t.field("STAV").asString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().hlavicka), (QStringList{"2", "2", "0"}));
+    EXPECT_EQ(stavyDokladu(doklad::dodaciList().sklad->navaznost->hlavicka).size(), 2);
+    EXPECT_EQ(stavyDokladu(doklad::pokladna().hlavicka), (QStringList{"2", "2"}));
 }
 
 } // namespace

@@ -21,9 +21,9 @@ extern char** environ;
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
 
 // ---- the child ---------------------------------------------------------------------------------
 
@@ -33,7 +33,7 @@ public:
     explicit Potomek(const QString& koren) {
         db = Database::open(koren);
         dm = std::make_unique<TDataCis>(*db);
-        InstalujPravidlaSkladovychDokladu(*dm, [] { return NastaveniPohybu(); });
+        doklad::InstalujPravidlaDokladu(*dm, [] { return NastaveniPohybu(); });
         kontext = std::make_unique<KontextPohybu>(*db, NastaveniPohybu());
         doklady = std::make_unique<Doklady>(*dm);
     }
@@ -200,7 +200,7 @@ protected:
             q.open();
             EXPECT_EQ(q.field(0).asString(), "ok") << kdy.toStdString();
         }
-        const QStringList rozdily = KontrolaSkladu(*db);
+        const QStringList rozdily = KontrolaSkladu(*db, doklad::rodinySkladu());
         EXPECT_EQ(rozdily, QStringList()) << kdy.toStdString();
     }
     // Every document of the family has a number of its own, and every one is closed.

@@ -5,9 +5,9 @@
 namespace brix::test {
 namespace {
 
-const RodinaDokladu& P = RodinaDokladu::prijemka();
-const RodinaDokladu& V = RodinaDokladu::vydejka();
-const RodinaDokladu& Z = RodinaDokladu::dodavka();
+const RodinaDokladu& P = *doklad::prijemka().sklad;
+const RodinaDokladu& V = *doklad::vydejka().sklad;
+const RodinaDokladu& Z = *doklad::dodavka().sklad;
 
 class UctovaniSkladu : public SkladTest {
 protected:
@@ -215,6 +215,37 @@ TEST_F(UctovaniSkladu, CloseThenReverseRestoresEveryFigureAndReclosingPostsAgain
     EXPECT_EQ(kontrola(), QStringList());
 }
 
+// Item numbers run to 32767: a reversal takes out every record of the document, as the
+// correction reads them all, and the follow-up loses every item (reading items 1 to 9999 only
+// left an item numbered 10000 posted after the reversal).
+TEST_F(UctovaniSkladu, AReversalTakesOutItemsNumberedAbove9999) {
+    const int c = doklady->novy(P);
+    doklady->uloz(P, c, pol(1, 1, "1", Decimal(2), Decimal(3), Decimal(3)));
+    doklady->uloz(P, c, pol(10000, 2, "1", Decimal(4), Decimal(5), Decimal(5)));
+    doklady->uloz(P, c, pol(32767, 3, "2", Decimal(6), Decimal(7), Decimal(7)));
+    ASSERT_TRUE(uzavri(P, c).ok());
+    EXPECT_EQ(denik('P', c).size(), 3);
+    ASSERT_TRUE(stornuj(P, c).ok());
+    EXPECT_EQ(denik('P', c), QStringList());
+    EXPECT_EQ(zasoba(2, "1").ks, Decimal());
+    EXPECT_EQ(zasoba(3, "2").ks, Decimal());
+    EXPECT_EQ(stavPolozky(P, c, 32767), "P");
+    EXPECT_EQ(kontrola(), QStringList());
+
+    const int d = doklady->novy(Z);
+    doklady->uloz(Z, d, pol(12000, 1, "1", Decimal(2), Decimal(3)));
+    const VysledekPohybu v = uzavri(Z, d);
+    ASSERT_TRUE(v.ok());
+    ASSERT_TRUE(stornuj(Z, d).ok());
+    EXPECT_EQ(denik('Z', d), QStringList());
+    Table fa(*db, QStringLiteral("Ext_Ucty\\FaPrij\\Pol_FaP"));
+    fa.open();
+    fa.setRange({v.cisloNavazneho}, {v.cisloNavazneho});
+    fa.first();
+    EXPECT_FALSE(fa.hasRecord());
+    EXPECT_EQ(kontrola(), QStringList());
+}
+
 TEST_F(UctovaniSkladu, AnItemWhoseProductIsMissingStaysUnpostedAndIsPostedByTheNextClosing) {
     const int c = doklady->novy(P);
     doklady->uloz(P, c, pol(1, 1, "1", Decimal(2), Decimal(3), Decimal(3)));
@@ -280,7 +311,7 @@ TEST_F(UctovaniSkladu, GoodsReceivedMakesItsInvoiceAndKeepsItsNumberAcrossARever
     const VysledekPohybu znovu = uzavri(Z, c);
     EXPECT_EQ(znovu.vysledek, Vysledek::JizUzavren);
     EXPECT_EQ(texty(znovu),
-              QStringList{"Upozornění: Tento účet byl již uzavřen, akce nebude dokončena"});
+              QStringList{"Varování: Tento účet byl již uzavřen, akce nebude dokončena"});
 
     ASSERT_TRUE(stornuj(Z, c).ok());
     ASSERT_TRUE(fa.findKey({v.cisloNavazneho}));
@@ -288,10 +319,28 @@ TEST_F(UctovaniSkladu, GoodsReceivedMakesItsInvoiceAndKeepsItsNumberAcrossARever
     EXPECT_EQ(zasoba(1, "1").ks, Decimal());
     EXPECT_EQ(kontrola(), QStringList());
 
+    // The supplier was paid meanwhile: closing the goods again keeps what the payment wrote,
+    // and takes every other field of the goods anew.
+    fa.edit();
+    fa.field("Platba").setBoolean(true);
+    fa.field("Zaplaceno").setFloat(37.5);
+    fa.field("Var_Symbol").setString("STARY");
+    fa.post();
+    ASSERT_TRUE(dlp.findKey({c}));
+    dlp.edit();
+    dlp.field("Var_Symbol").setString("NOVY");
+    dlp.field("Zaplaceno").setFloat(0);
+    dlp.post();
+
     const VysledekPohybu opet = uzavri(Z, c);
     ASSERT_TRUE(opet.ok());
     EXPECT_EQ(opet.cisloNavazneho, v.cisloNavazneho);
     EXPECT_EQ(denik('Z', c), (QStringList{"1 P 1 3 30", "2 P 2 1 7,5"}));
+    fa.refresh();
+    ASSERT_TRUE(fa.findKey({v.cisloNavazneho}));
+    EXPECT_TRUE(fa.field("Platba").asBoolean());
+    EXPECT_EQ(fa.field("Zaplaceno").asDecimal(), Dec("37.5"));
+    EXPECT_EQ(fa.field("Var_Symbol").asString(), "NOVY");
     EXPECT_EQ(kontrola(), QStringList());
 }
 
@@ -318,8 +367,9 @@ TEST_F(UctovaniSkladu, GoodsReceivedStepsOverTakenInvoiceNumbersAndNeedsItsSerie
     db->exec("DELETE FROM ciselnik_cis_uctu WHERE typ_uctu = '4'");
     const VysledekPohybu chybi = uzavri(Z, bez);
     EXPECT_EQ(chybi.vysledek, Vysledek::ChybiRada);
+    // The received invoice's series is asked with its own kind, not the goods' one.
     EXPECT_EQ(texty(chybi),
-              QStringList{"Chyba: Neexistující Typ_uctu,Druh dokladu (4,DLP) nelze uzavřít"});
+              QStringList{"Chyba: Neexistující Typ_uctu,Druh dokladu (4,FAP) nelze uzavřít"});
     EXPECT_EQ(stavDokladu(Z, bez), "0");
     EXPECT_EQ(zasoba(1, "1").ks, Decimal(1));
 }

@@ -1,0 +1,40 @@
+// The registry of the document families: every descriptor once, in the order of the menu. A
+// further family is its descriptor file, its line here and its forms.
+#include "rodina.h"
+
+#include "pravidla_dokladu.h"
+
+#include <algorithm>
+
+namespace brix::doklad {
+
+const std::vector<const Rodina*>& rodiny() {
+    static const std::vector<const Rodina*> r = {
+        &prijemka(), &vydejka(),  &prevodka(),          &dodavka(),          &dodaciList(),
+        &faktura(),  &pokladna(), &objednavkaPrijata(), &objednavkaVydana(),
+    };
+    return r;
+}
+
+const Rodina* rodinaPodleNazvu(const QString& nazev) {
+    for (const Rodina* r : rodiny())
+        if (r->nazev.compare(nazev.trimmed(), Qt::CaseInsensitive) == 0) return r;
+    return nullptr;
+}
+
+const std::vector<const sklad::RodinaDokladu*>& rodinySkladu() {
+    static const std::vector<const sklad::RodinaDokladu*> v = [] {
+        std::vector<const sklad::RodinaDokladu*> out;
+        for (const Rodina* r : rodiny())
+            if (r->sklad && std::find(out.begin(), out.end(), r->sklad) == out.end())
+                out.push_back(r->sklad);
+        return out;
+    }();
+    return v;
+}
+
+void InstalujPravidlaDokladu(TDataCis& dm, std::function<sklad::NastaveniPohybu()> nastaveni) {
+    sklad::InstalujPravidlaSkladovychDokladu(dm, rodinySkladu(), std::move(nastaveni));
+}
+
+} // namespace brix::doklad

@@ -1,0 +1,98 @@
+#include "tisk_dokladu.h"
+
+#include "database.h"
+#include "report_source.h"
+#include "rodina.h"
+#include "table.h"
+#include "util/nastaveni.h"
+#include "util/path_resolver.h"
+
+namespace brix::doklad {
+
+TiskDokladu::TiskDokladu(Database& db, const Rodina& rodina, int cislo,
+                         const std::optional<QString>& varianta)
+    : sestava_(std::make_unique<report::TSestava>()) {
+    const PopisTisku& t = rodina.tisk;
+    if (t.sablona.isEmpty()) {
+        chyba_ = QStringLiteral("Doklady rodiny %1 se netisknou.").arg(rodina.popis);
+        return;
+    }
+    Table hlavicky(db, rodina.hlavicka);
+    hlavicky.open();
+    if (!hlavicky.findKey({cislo})) {
+        chyba_ = QStringLiteral("Doklad číslo %1 neexistuje.").arg(cislo);
+        return;
+    }
+    // The printed record: the document's, or its follow-up's whose number the header keeps.
+    int tisteny = cislo;
+    if (!t.poleCisla.isEmpty()) {
+        tisteny = int(sklad::cisloPole(hlavicky, t.poleCisla));
+        if (tisteny <= 0) {
+            chyba_ = QStringLiteral("Doklad číslo %1 nemá navazující doklad.").arg(cislo);
+            return;
+        }
+    }
+    QString v;
+    if (varianta) {
+        v = *varianta;
+    } else if (t.nastaveniVarianty &&
+               (nastaveniProgramu().VARTISKUCTUNASTAV || t.poleVarianty.isEmpty())) {
+        v = nastaveniProgramu().*t.nastaveniVarianty;
+    } else {
+        v = sklad::textPole(hlavicky, t.poleVarianty);
+    }
+    const QString jmeno = t.sablona + ZnTiskPripona() + v.trimmed() + QStringLiteral(".pts");
+    const ResolvedPath cesta = resolvePath(db.root(), jmeno);
+    if (!cesta.ok() || !cesta.exists) {
+        chyba_ = QStringLiteral("Předloha %1 neexistuje.").arg(jmeno);
+        return;
+    }
+    sablona_ = cesta.path;
+
+    auto master = std::make_unique<Table>(db, t.tabulka.isEmpty() ? rodina.hlavicka : t.tabulka);
+    master->setIndexName(QString());
+    master->open();
+    master->setRange({tisteny}, {tisteny});
+    master->first();
+    if (!master->hasRecord()) {
+        chyba_ = QStringLiteral("Doklad číslo %1 neexistuje.").arg(tisteny);
+        return;
+    }
+    zdroje_.push_back(std::make_unique<TableReportSource>(*master));
+    tabulky_.push_back(std::move(master));
+    report::TSestava& s = *sestava_;
+    s.DataSource = zdroje_.front().get();
+    s.TiskJedenZaznam = true;
+    s.ReportDirIgnore = false;
+    s.setReportDir(db.root());
+    s.programDir = db.root();
+    s.setReportName(sablona_);
+    const QStringList firma = udajeFirmy().radky();
+    for (int i : t.radkyFirmy)
+        s.Parametry << firma.value(i);
+    for (const QString& pole : t.poleParametru)
+        s.Parametry << sklad::textPole(hlavicky, pole);
+    for (const DetailTisku& d : t.detaily) {
+        auto tabulka = std::make_unique<Table>(db, d.tabulka);
+        tabulka->setIndexName(QString());
+        Table* nadrazena =
+            d.master < 0 ? tabulky_.front().get() : tabulky_[size_t(d.master) + 1].get();
+        tabulka->setMaster(nadrazena, d.poleMastera, d.poleDetailu);
+        tabulka->open();
+        zdroje_.push_back(std::make_unique<TableReportSource>(*tabulka));
+        tabulky_.push_back(std::move(tabulka));
+        auto detail = std::make_unique<report::TSestDetail>();
+        detail->DataSource = zdroje_.back().get();
+        detail->setMasterSestava(d.master < 0 ? static_cast<report::TSestavaTyp*>(&s)
+                                              : detaily_[size_t(d.master)].get());
+        detaily_.push_back(std::move(detail));
+    }
+}
+
+TiskDokladu::~TiskDokladu() {
+    // The details go before the report they belong to.
+    detaily_.clear();
+    sestava_.reset();
+}
+
+} // namespace brix::doklad

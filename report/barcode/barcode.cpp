@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
 
 #include <qrencode.h>
 
@@ -676,6 +677,16 @@ int barcodeWidth(const BarcodeSymbol& symbol, int module) {
 }
 
 QString moduleString(const BarcodeSymbol& symbol) {
+    if (symbol.type == bcQR) {
+        QStringList rows;
+        for (int y = 0; y < symbol.matrixSize; ++y) {
+            QString row;
+            for (int x = 0; x < symbol.matrixSize; ++x)
+                row += symbol.dark(x, y) ? u'1' : u'0';
+            rows << row;
+        }
+        return rows.join(u'\n');
+    }
     const std::array<int, 5> w = barWidths(symbol.type, 1);
     QString s;
     for (const BarElement& e : symbol.elements)

@@ -125,7 +125,7 @@ std::array<int, 5> barWidths(int type, int module);
 // The symbol's width in pixels (a QR code's with its quiet zone, as high as wide).
 int barcodeWidth(const BarcodeSymbol& symbol, int module);
 // The symbol at module 1 as a text: "1" per module of a full bar, "s" of a short bar, "0" of a
-// space.
+// space; a QR code's rows of "1" dark and "0" light modules, one line each (no quiet zone).
 QString moduleString(const BarcodeSymbol& symbol);
 
 // A bar as the writers draw it: a rectangle in pixels in the element's own frame (origin its

@@ -360,6 +360,12 @@ TEST(Barcode, QrCodeReadsBackWithItsQuietZoneAtLevelM) {
     EXPECT_EQ(symbol.text, payment);
     EXPECT_EQ(symbol.matrixSize, 37);
     EXPECT_EQ(barcodeWidth(symbol, 3), (37 + 8) * 3);
+    // A finder pattern in the top-left corner: a dark ring, a light ring, a dark square.
+    const QStringList rows = moduleString(symbol).split(u'\n');
+    ASSERT_EQ(rows.size(), 37);
+    EXPECT_EQ(rows[0].left(8), QStringLiteral("11111110"));
+    EXPECT_EQ(rows[1].left(8), QStringLiteral("10000010"));
+    EXPECT_EQ(rows[3].left(8), QStringLiteral("10111010"));
     int i = 0;
     for (const QString& content : {payment, QStringLiteral("Žluťoučký kůň * 5 %")}) {
         for (int angle : {0, 90}) {

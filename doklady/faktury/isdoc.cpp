@@ -1,6 +1,5 @@
 #include "isdoc.h"
 
-#include "codec.h"
 #include "database.h"
 #include "faktura.h"
 #include "table.h"
@@ -379,6 +378,27 @@ QByteArray IsdocFaktury(const Faktura& f, const UdajeFirmy& firma) {
 
 namespace {
 
+// The file written beside its name and renamed onto it once every byte is there: a failed
+// write leaves no part of a document under the name. (No flush to the platter per file: a
+// thousand invoices must not wait for a thousand of them.)
+bool zapisCely(const QString& soubor, const QByteArray& bajty, QString* duvod) {
+    const QString docasny = soubor + QStringLiteral(".part");
+    QFile f(docasny);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *duvod = f.errorString();
+        return false;
+    }
+    const bool zapsano = f.write(bajty) == bajty.size() && f.flush();
+    *duvod = f.errorString();
+    f.close();
+    if (zapsano && (!QFile::exists(soubor) || QFile::remove(soubor)) &&
+        QFile::rename(docasny, soubor))
+        return true;
+    if (zapsano) *duvod = QStringLiteral("soubor nelze přejmenovat");
+    QFile::remove(docasny);
+    return false;
+}
+
 VysledekExportuIsdoc exportuj(Database& db, const UdajeFirmy& firma,
                               const std::vector<qint64>& cisla,
                               const std::function<QString(const Faktura&)>& cil) {
@@ -424,7 +444,7 @@ VysledekExportuIsdoc exportuj(Database& db, const UdajeFirmy& firma,
     for (const Faktura& f : faktury) {
         const QString soubor = cil(f);
         QString duvod;
-        if (!writeFileWhole(soubor, IsdocFaktury(f, firma), &duvod)) {
+        if (!zapisCely(soubor, IsdocFaktury(f, firma), &duvod)) {
             for (const QString& s : std::as_const(out.soubory))
                 QFile::remove(s);
             out.soubory.clear();

@@ -6,6 +6,7 @@
 // by EAN and by order code, unmatched lines left out or kept as text, a supplier unknown by
 // IČO refused, a file that is not valid refused with its line).
 #include "golden_files.h"
+#include "isdoc_command.h"
 
 #include "database.h"
 #include "datacis.h"
@@ -545,6 +546,48 @@ TEST_F(IsdocDemo, UnmatchedLinesGoToTheCheckTableAndAreLeftOutOrKeptAsText) {
     EXPECT_TRUE(r.chyba.startsWith(QStringLiteral("Soubor neodpovídá schématu ISDOC, řádek ")))
         << r.chyba.toStdString();
     EXPECT_EQ(r.cislo, 0);
+}
+
+// The command line: one invoice into a file, a period into a directory, the import, and the
+// exit codes of a refusal and of a wrong command line.
+TEST_F(IsdocDemo, TheCommandLineExportsAndImports) {
+    faktura(401, odberatel, {{vyrobky[0], "2", "311.60", 21}});
+    faktura(402, odberatel, {{vyrobky[1], "1", "50", std::nullopt}});
+    db.reset();
+    QTemporaryDir out;
+    QString o, e;
+    auto spust = [&](const QStringList& a) {
+        o.clear();
+        e.clear();
+        QTextStream so(&o), se(&e);
+        const int rc = admin::runIsdocCommand(a, so, se);
+        so.flush();
+        se.flush();
+        return rc;
+    };
+    const QString soubor = out.filePath(QStringLiteral("f401.isdoc"));
+    EXPECT_EQ(spust({koren_, "faktura", "isdoc", "401", soubor}), 0) << e.toStdString();
+    QFile f(soubor);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ChybaSchematuIsdoc(f.readAll()), QString());
+    // The period holds 401 and 402 (and the invoices of the other tests): 402 has no rate.
+    EXPECT_EQ(spust({koren_, "faktura", "isdoc", "--od", "2024-05-01", "--do", "2.5.2024",
+                     out.filePath(QStringLiteral("obdobi"))}),
+              1);
+    EXPECT_TRUE(e.contains(QStringLiteral("Faktura 402: položka 1 nemá sazbu DPH.")))
+        << e.toStdString();
+    EXPECT_TRUE(QDir(out.filePath(QStringLiteral("obdobi"))).isEmpty());
+    EXPECT_EQ(
+        spust({koren_, "faktura", "isdoc", "--od", "2024-06-01", "--do", "2024-06-30", out.path()}),
+        0);
+    EXPECT_EQ(o, QStringLiteral("V období nejsou žádné faktury.\n"));
+    EXPECT_EQ(spust({koren_, "dodavka", "isdoc-import", soubor, "--dodavatel",
+                     QString::number(odberatel)}),
+              0)
+        << e.toStdString();
+    EXPECT_TRUE(o.startsWith(QStringLiteral("Příjem zboží "))) << o.toStdString();
+    EXPECT_EQ(spust({koren_, "faktura", "isdoc", "x", soubor}), 2);
+    EXPECT_EQ(spust({koren_, "dodavka", "isdoc-import"}), 2);
 }
 
 } // namespace

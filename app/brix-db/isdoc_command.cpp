@@ -115,7 +115,7 @@ int runIsdocCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     try {
-        const std::unique_ptr<Database> db = Database::open(koren);
+        const std::unique_ptr<Database> db = Database::open(koren, {.create = false});
         const QStringList rest = args.mid(3);
         return args[1] == QLatin1String("faktura") ? export_(*db, koren, rest, out, err)
                                                    : import_(*db, rest, out, err);

@@ -179,8 +179,10 @@ std::optional<DokladIsdoc> CtiIsdoc(const QByteArray& xml, QString* chyba) {
     return d;
 }
 
-VysledekImportuIsdoc ImportIsdocDodavky(TDataCis& dm, const QString& soubor,
-                                        NesparovaneRadky nesparovane, qint64 dodavatel) {
+namespace {
+
+VysledekImportuIsdoc importuj(TDataCis& dm, const QString& soubor, NesparovaneRadky nesparovane,
+                              qint64 dodavatel) {
     VysledekImportuIsdoc out;
     QFile f(soubor);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -227,7 +229,6 @@ VysledekImportuIsdoc ImportIsdocDodavky(TDataCis& dm, const QString& soubor,
     for (Table* t : {&hlav, &pol, &rady})
         if (!t->active()) t->open();
     Table existujici(db, rodina.hlavicka);
-    existujici.setIndexName(QString());
     existujici.open();
     Table kontrola(db, kKontrola);
     kontrola.open();
@@ -252,12 +253,11 @@ VysledekImportuIsdoc ImportIsdocDodavky(TDataCis& dm, const QString& soubor,
     } zrus{hlav, pol};
     Database::Transaction tr(db);
     existujici.refresh();
-    qint64 cisloDokladu = DalsiCisloUctu(rady, kTypDodavky, druh, -1);
-    if (cisloDokladu <= 0) cisloDokladu = 1;
-    while (existujici.findKey({cisloDokladu}))
-        ++cisloDokladu;
-    DalsiCisloUctu(rady, kTypDodavky, druh, cisloDokladu);
-
+    const qint64 cisloDokladu = VolneCisloUctu(rady, kTypDodavky, druh, &existujici);
+    if (cisloDokladu <= 0) {
+        out.chyba = QStringLiteral("Číselná řada dokladů typu %1 neexistuje.").arg(kTypDodavky);
+        return out;
+    }
     hlav.insert();
     hlav.field(QStringLiteral("CIS_UCTU")).setInteger(cisloDokladu);
     hlav.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
@@ -373,6 +373,20 @@ VysledekImportuIsdoc ImportIsdocDodavky(TDataCis& dm, const QString& soubor,
     zrus.hotovo = true;
     out.cislo = cisloDokladu;
     return out;
+}
+
+} // namespace
+
+VysledekImportuIsdoc ImportIsdocDodavky(TDataCis& dm, const QString& soubor,
+                                        NesparovaneRadky nesparovane, qint64 dodavatel) {
+    try {
+        return importuj(dm, soubor, nesparovane, dodavatel);
+    } catch (const StorageError& e) {
+        // The transaction has rolled back: nothing of the document stays.
+        VysledekImportuIsdoc out;
+        out.chyba = e.message();
+        return out;
+    }
 }
 
 } // namespace brix::faktura

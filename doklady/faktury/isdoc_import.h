@@ -20,7 +20,8 @@
 //   closing carries into the received invoice; the due date, the dates and the account come
 //   from the file.
 // - The header (a number of type "3" no stored document has, recorded in the number series),
-//   its items and the check table's rows are one transaction.
+//   its items and the check table's rows are one transaction; a storage rule that refuses a
+//   record rolls it all back and its message is the result's `chyba`.
 
 #include "decimal.h"
 

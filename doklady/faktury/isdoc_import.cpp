@@ -5,6 +5,7 @@
 #include "hlavicka.h"
 #include "isdoc_schema.h"
 #include "number_series.h"
+#include "pending_edits.h"
 #include "rodiny.h"
 #include "table.h"
 
@@ -241,16 +242,7 @@ VysledekImportuIsdoc importuj(TDataCis& dm, const QString& soubor, NesparovaneRa
     const PopisDokladu& popis = popisDokladu(RodinaDokladu::PrijemZbozi);
 
     // A failure rolls the document back and leaves the shared cursors as stored.
-    struct Zrus {
-        Table& h;
-        Table& p;
-        bool hotovo = false;
-        ~Zrus() {
-            if (hotovo) return;
-            if (p.state() != TableState::Browse) p.cancel();
-            if (h.state() != TableState::Browse) h.cancel();
-        }
-    } zrus{hlav, pol};
+    CancelPendingEdits zrus{&hlav, &pol};
     Database::Transaction tr(db);
     existujici.refresh();
     const qint64 cisloDokladu = VolneCisloUctu(rady, kTypDodavky, druh, &existujici);
@@ -370,7 +362,7 @@ VysledekImportuIsdoc importuj(TDataCis& dm, const QString& soubor, NesparovaneRa
         hlav.post();
     }
     tr.commit();
-    zrus.hotovo = true;
+    zrus.dismiss();
     out.cislo = cisloDokladu;
     return out;
 }

@@ -138,17 +138,26 @@ TEST(Pdf, PlainModeGoldenOfALandscapePage) {
     }
 }
 
+namespace {
+
+// An A4 page of one title band 300 high with margins 50 and 70, for one code placed on it.
+QStringList pageOfOneCode(const QString& title) {
+    return {QStringLiteral("I,0,\"%1\"").arg(title),
+            QStringLiteral("I,1,5,42,5"),
+            QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
+            QStringLiteral("I,3,0,1,300,0"),
+            QStringLiteral("I,3,1,0,0,0"),
+            QStringLiteral("I,3,2,0,0,0"),
+            QStringLiteral("I,3,3,0,0,0"),
+            QStringLiteral("I,3,4,0,0,0"),
+            QStringLiteral("I,6,0,8,8,0,1,0,0")};
+}
+
+} // namespace
+
 TEST(Pdf, BarcodePageDrawnByPdftoppmDecodesBack) {
     brix::TestPlatform ui;
-    QStringList t{QStringLiteral("I,0,\"Štítky\""),
-                  QStringLiteral("I,1,5,42,5"),
-                  QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
-                  QStringLiteral("I,3,0,1,300,0"),
-                  QStringLiteral("I,3,1,0,0,0"),
-                  QStringLiteral("I,3,2,0,0,0"),
-                  QStringLiteral("I,3,3,0,0,0"),
-                  QStringLiteral("I,3,4,0,0,0"),
-                  QStringLiteral("I,6,0,8,8,0,1,0,0")};
+    QStringList t = pageOfOneCode(QStringLiteral("Štítky"));
     // EAN 13 of twelve digits with the check digit computed, bar width "2,00", with its text.
     t << QStringLiteral("Z,12,0,50,50,300,100,,16,0,14,48,16777215,0,\"590123412345\",0,0,0");
     brix::test::RunReport r = runReport(t, QStringLiteral("A:A\nx\n"));
@@ -175,15 +184,7 @@ TEST(Pdf, QrPaymentCodeOfAFieldDecodesBackFromThePageAndPrintsAsTextOnATextPrint
     const QString platba = QStringLiteral(
         "SPD*1.0*ACC:CZ6508000000192000145399+GIBACZPX*AM:1479.00*CC:CZK*X-VS:2024015*"
         "DT:20240315*MSG:FAKTURA 2024015");
-    QStringList t{QStringLiteral("I,0,\"Faktura\""),
-                  QStringLiteral("I,1,5,42,5"),
-                  QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
-                  QStringLiteral("I,3,0,1,300,0"),
-                  QStringLiteral("I,3,1,0,0,0"),
-                  QStringLiteral("I,3,2,0,0,0"),
-                  QStringLiteral("I,3,3,0,0,0"),
-                  QStringLiteral("I,3,4,0,0,0"),
-                  QStringLiteral("I,6,0,8,8,0,1,0,0")};
+    QStringList t = pageOfOneCode(QStringLiteral("Faktura"));
     // The QR code of the record's payment at bar width "2,00", beside a caption.
     t << QStringLiteral("Z,12,0,400,50,200,200,,16,0,20,0,16777215,0,\"#Platba\",0,0,0")
       << QStringLiteral("Z,1,0,400,20,200,20,Arial,10,0,0,0,0,238,\"QR Platba\",0,0,0");

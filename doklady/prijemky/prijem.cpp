@@ -4,6 +4,7 @@
 #include "datacis.h"
 #include "dialogs/criteria_dialogs.h"
 #include "number_series.h"
+#include "pending_edits.h"
 #include "rodina.h"
 #include "table.h"
 #include "util/path_resolver.h"
@@ -105,16 +106,7 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
     for (const formats::Record& zaznam : h.zaznamy) {
         const ZdrojovyZaznam zh(fieldsH, zaznam);
         // A failure rolls this receipt back and leaves the shared cursors as stored.
-        struct Zrus {
-            Table& h;
-            Table& p;
-            bool hotovo = false;
-            ~Zrus() {
-                if (hotovo) return;
-                if (p.state() != TableState::Browse) p.cancel();
-                if (h.state() != TableState::Browse) h.cancel();
-            }
-        } zrus{hlav, pol};
+        CancelPendingEdits zrus{&hlav, &pol};
         Database::Transaction tr(db);
         existujici.refresh();
         int cislo = int(DalsiCisloUctu(rady, kTypPrijemky, druh, -1));
@@ -160,7 +152,7 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
             hlav.post();
         }
         tr.commit();
-        zrus.hotovo = true;
+        zrus.dismiss();
         ++out.prijemek;
         out.polozek += polozek;
         out.cisla.push_back(cislo);

@@ -108,6 +108,10 @@ public:
     // when missing. An address the catalogue or an earlier call already defines answers that
     // definition. Throws StorageError.
     const TableDef& defineTable(TableDef def);
+    // Removes a table defineTable made: its SQL table and its definition (the cursors and
+    // queries over it must be gone by then). An address that is no such table (a catalogue
+    // table, an unknown one) is left alone. Throws StorageError.
+    void dropTable(const QString& address);
 
     // Columns the SQL table really has (an older data root may lack some), lower-cased.
     QStringList physicalColumns(const TableDef& def) const;

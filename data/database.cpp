@@ -584,6 +584,9 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
     }
     db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     db->exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // The journals of savepoints and the sorts of queries stay in memory: a job that takes a
+    // savepoint per record (the product import) writes no temporary file for each.
+    db->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (options.create) {
         for (const QString& d : Catalogue::dataDirectories() + Catalogue::otherDirectories())
             QDir().mkpath(resolvePath(db->root_, d).path);

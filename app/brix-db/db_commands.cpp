@@ -37,6 +37,7 @@ const char* kUsage = "Použití:\n"
                      "  brix-db price ROOT --type DL|FV|J|OP --kind DRUH [--customer N]\n"
                      "                [--currency KOD] [--date D] LINES.csv\n"
                      "  brix-db stock-check ROOT\n"
+                     "  brix-db vyhodnoceni ROOT DRUH [volby] (--csv|--text) VÝSTUP\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {

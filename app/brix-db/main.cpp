@@ -1,6 +1,7 @@
 #include "db_commands.h"
 #include "migrate_command.h"
 #include "util/time_zone.h"
+#include "vyhodnoceni_command.h"
 
 #include <QCoreApplication>
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     err.setEncoding(QStringConverter::Utf8);
     if (!args.isEmpty() && args[0] == QLatin1String("migrate"))
         return brix::admin::runMigrateCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("vyhodnoceni"))
+        return brix::admin::runVyhodnoceniCommand(args.mid(1), out, err);
     return brix::admin::run(args, out, err);
 }

@@ -38,6 +38,7 @@ const char* kUsage = "Použití:\n"
                      "                [--currency KOD] [--date D] LINES.csv\n"
                      "  brix-db stock-check ROOT\n"
                      "  brix-db vyhodnoceni ROOT DRUH [volby] (--csv|--text) VÝSTUP\n"
+                     "  brix-db import-vyrobku ROOT SOUBOR [volby]\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {

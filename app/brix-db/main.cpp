@@ -1,4 +1,5 @@
 #include "db_commands.h"
+#include "import_command.h"
 #include "migrate_command.h"
 #include "util/time_zone.h"
 #include "vyhodnoceni_command.h"
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
         return brix::admin::runMigrateCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("vyhodnoceni"))
         return brix::admin::runVyhodnoceniCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("import-vyrobku"))
+        return brix::admin::runImportVyrobkuCommand(args.mid(1), out, err);
     return brix::admin::run(args, out, err);
 }

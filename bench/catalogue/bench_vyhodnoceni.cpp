@@ -1,9 +1,13 @@
-// The product evaluations over 100,000 ledger rows of 10,000 products and the statistics of one
-// product. Each baseline is the same work done with raw SQLite in the same process: the grouping
-// stepped row by row and its rows written into a table made and dropped for it.
+// The product evaluations over 100,000 ledger rows of 10,000 products, the statistics of one
+// product, and the import of a supplier's 10,000 records (half of them new). Each baseline is the
+// same work done with raw SQLite in the same process: the grouping stepped row by row and its
+// rows written into a table made and dropped for it; for the import the source read with the
+// same reader and its rows written by prepared statements in one transaction.
 #include "bulk_insert.h"
 #include "database.h"
 #include "datacis.h"
+#include "formats/table.h"
+#include "import_vyrobku.h"
 #include "pracovni_tabulka.h"
 #include "scripted.h"
 #include "table.h"
@@ -244,6 +248,133 @@ void BM_Statistika(benchmark::State& state) {
     }
 }
 
+// ---- the import -----------------------------------------------------------------------------
+
+struct Import {
+    QTemporaryDir dir;
+    QString zdroj;
+    Import() {
+        zdroj = dir.filePath(QStringLiteral("cenik.dbf"));
+        auto w = formats::makeTableWriter(formats::TableFormat::Dbase);
+        using K = formats::FieldKind;
+        w->open(zdroj, {{"CIS_VYR", K::Long},
+                        {"OBJCIS", K::Text, 15},
+                        {"NAZEV", K::Text, 40},
+                        {"PC_ZAKL", K::Float, 0, 2},
+                        {"NC_NETTO", K::Float, 0, 2},
+                        {"KOD_OZN1", K::Text, 20}});
+        // Every second product of the register with a new price, and as many new ones.
+        for (int i = 1; i <= 10000; ++i) {
+            const int c = i % 2 ? i : kVyrobku + i;
+            w->append({c, QStringLiteral("OBJ%1").arg(c, 6, 10, QLatin1Char('0')),
+                       QStringLiteral("Výrobek %1").arg(c), 111.5, 70.25,
+                       QStringLiteral("KOD%1").arg(i % 100)});
+        }
+        w->close();
+    }
+};
+
+Import& importData() {
+    static Import i;
+    return i;
+}
+
+// What an import run left: the new products, the check table; the prices as they were.
+void vratImport() {
+    Database& db = *data().db;
+    db.exec(QStringLiteral("DELETE FROM ciselnik_vyrobky WHERE Cis_vyr > %1").arg(kVyrobku));
+    db.exec("DELETE FROM ciselnik_kontrola");
+    sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void BM_Import(benchmark::State& state) {
+    ScriptedPlatform ui;
+    ScopedPlatform use(ui);
+    NastaveniImportu n;
+    n.CestaSoub = importData().zdroj;
+    n.NoveVety = true;
+    n.Aktualizace = true;
+    n.Shodnost = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vratImport();
+        state.ResumeTiming();
+        const VysledekImportu v = ImportVyrobku(*data().dm, n, {});
+        if (!v.ok || v.noveVyrobky != 5000) state.SkipWithError("import failed");
+        state.PauseTiming();
+        QDir(QDir(data().db->root()).filePath(QStringLiteral("Reporty"))).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+
+// The same rows as the import writes: the updated fields with the time of change and the
+// available quantity, the new products with the defaults of a new product, a check record for
+// each new one.
+void BM_ImportRaw(benchmark::State& state) {
+    sqlite3* h = data().db->handle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vratImport();
+        state.ResumeTiming();
+        QString chyba;
+        auto r = formats::openTable(importData().zdroj, QString(), &chyba);
+        sqlite3_stmt *najdi = nullptr, *uprav = nullptr, *vloz = nullptr, *nalez = nullptr;
+        proved(h, "BEGIN IMMEDIATE");
+        proved(h, "DELETE FROM ciselnik_kontrola");
+        sqlite3_prepare_v2(h, "SELECT rowid FROM ciselnik_vyrobky WHERE Cis_vyr = ?", -1, &najdi,
+                           nullptr);
+        sqlite3_prepare_v2(h,
+                           "UPDATE ciselnik_vyrobky SET Nazev = ?, PC_Zakl = ?, NC_Netto = ?, "
+                           "Kod_Ozn1 = ?, Posl_Zmena = ?, DisponMn = SklZas_Ks WHERE rowid = ?",
+                           -1, &uprav, nullptr);
+        sqlite3_prepare_v2(h,
+                           "INSERT INTO ciselnik_vyrobky (Cis_vyr, ObjCis, Nazev, PC_Zakl, "
+                           "NC_Netto, Kod_Ozn1, Cis_Firmy, Druh_Pol, DPH, Faktor_Bal, DruhMn, "
+                           "CenaZa, Posl_Zmena, DisponMn) "
+                           "VALUES (?,?,?,?,?,?,1,'S',22,1,'ks',1,?,0)",
+                           -1, &vloz, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO ciselnik_kontrola (Popis_Chyby, Spr_Hodn) VALUES (?,?)",
+                           -1, &nalez, nullptr);
+        formats::Record z;
+        while (r->next(&z)) {
+            const QByteArray ted =
+                QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toUtf8();
+            sqlite3_bind_int64(najdi, 1, z[0].toLongLong());
+            const QByteArray obj = z[1].toString().toUtf8(), nazev = z[2].toString().toUtf8(),
+                             kod = z[5].toString().toUtf8();
+            if (sqlite3_step(najdi) == SQLITE_ROW) {
+                const qint64 rowid = sqlite3_column_int64(najdi, 0);
+                sqlite3_bind_text(uprav, 1, nazev.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(uprav, 2, z[3].toDouble());
+                sqlite3_bind_double(uprav, 3, z[4].toDouble());
+                sqlite3_bind_text(uprav, 4, kod.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(uprav, 5, ted.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(uprav, 6, rowid);
+                sqlite3_step(uprav);
+                sqlite3_reset(uprav);
+            } else {
+                sqlite3_bind_text(nalez, 1, "Nový výrobek :", -1, SQLITE_STATIC);
+                sqlite3_bind_text(nalez, 2, obj.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(nalez);
+                sqlite3_reset(nalez);
+                sqlite3_bind_int64(vloz, 1, z[0].toLongLong());
+                sqlite3_bind_text(vloz, 2, obj.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(vloz, 3, nazev.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(vloz, 4, z[3].toDouble());
+                sqlite3_bind_double(vloz, 5, z[4].toDouble());
+                sqlite3_bind_text(vloz, 6, kod.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(vloz, 7, ted.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(vloz);
+                sqlite3_reset(vloz);
+            }
+            sqlite3_reset(najdi);
+        }
+        for (sqlite3_stmt* s : {najdi, uprav, vloz, nalez})
+            sqlite3_finalize(s);
+        proved(h, "COMMIT");
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Vyhodnoceni, Zasoby, Druh::Zasoby)->Unit(benchmark::kMillisecond);
@@ -257,6 +388,8 @@ BENCHMARK(BM_ABCRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Vyhodnoceni, MinZasoba, Druh::MinZasoba)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinZasobaRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistika)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -21,7 +21,7 @@ void addCodeLists(Catalogue& c) {
     }
     c.add(table(cis, "VynSkup", "PC_VynSkup S; Popis A40", "PC_VynSkup", "Popis=Popis"));
     c.add(table(cis, "Meny",
-                "Platnost_Od D; KOD_Meny A3; KOD_Zeme A6; Nazev A30; Mena A8; Kurs F.3; Zaokr F; "
+                "Platnost_Od D!; KOD_Meny A3!; KOD_Zeme A6; Nazev A30; Mena A8; Kurs F.3; Zaokr F; "
                 "Kurs_EUR F.5; Koef F!",
                 "Platnost_Od;KOD_Meny", "Nazev=Nazev; KodMeny=KOD_Meny,Platnost_Od"));
     c.add(table(cis, "Kod_Ozn1", "Kod_Ozn1 A20!; Popis A40; Poznamka M", "Kod_Ozn1"));

@@ -165,6 +165,13 @@ struct PageSetup {
     int marginLeft = 50, marginRight = 50, marginTop = 70, marginBottom = 70;
     int columns = 1;
     int columnGap = 0;
+    // The printable area: the paper (turned for landscape) less the margins.
+    int printableWidth() const {
+        return (landscape ? paperHeight : paperWidth) - marginLeft - marginRight;
+    }
+    int printableHeight() const {
+        return (landscape ? paperWidth : paperHeight) - marginTop - marginBottom;
+    }
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 

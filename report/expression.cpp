@@ -893,4 +893,35 @@ const QList<BuiltinFunction>& builtinFunctions() {
     return kFunctions;
 }
 
+QString expressionErrorText(int error) {
+    switch (error) {
+    case ErrNone:
+        return QString();
+    case ErrUnknownName:
+        return QStringLiteral("neznámý název nebo odkaz");
+    case ErrSyntax:
+        return QStringLiteral("chybný zápis");
+    case ErrTooComplex:
+        return QStringLiteral("výraz je příliš složitý");
+    case ErrUnmatchedClose:
+        return QStringLiteral("pravá závorka bez levé");
+    case ErrUnclosedParen:
+        return QStringLiteral("chybí pravá závorka");
+    case ErrArithmetic:
+        return QStringLiteral("výpočet nelze provést");
+    case ErrBadNumber:
+        return QStringLiteral("chybně zapsané číslo");
+    case ErrArgumentCount:
+        return QStringLiteral("chybný počet parametrů funkce");
+    case ErrComma:
+        return QStringLiteral("čárka mimo parametry funkce");
+    case ErrUnterminatedText:
+        return QStringLiteral("neukončený text");
+    case ErrUnterminatedList:
+        return QStringLiteral("neukončený seznam");
+    default:
+        return QStringLiteral("chyba %1").arg(error);
+    }
+}
+
 } // namespace brix::report

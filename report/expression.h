@@ -49,6 +49,9 @@ enum ExpressionError {
     ErrUnterminatedList = 13,
 };
 
+// A short Czech text of an error code ("chybí pravá závorka"); empty for 0.
+QString expressionErrorText(int error);
+
 struct EvalResult {
     TCalcType value;
     int error = ErrNone;

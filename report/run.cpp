@@ -151,8 +151,8 @@ TCalcType TSestavaTyp::reference(int code) const {
     }
     if (code >= kFunctionBase) {
         const int n = code - kFunctionBase;
-        if (n >= definition.functions.size()) return {};
-        return definition.functions.operand(n);
+        if (n >= functionList().size()) return {};
+        return functionList().operand(n);
     }
     if (code >= kFieldBase) {
         const int n = code - kFieldBase;
@@ -167,31 +167,38 @@ TCalcType TSestavaTyp::reference(int code) const {
 }
 
 int TSestavaTyp::functionIndex(QStringView name) const {
-    return definition.functions.indexOf(name);
+    return functionList().indexOf(name);
 }
 
 // ---- values ------------------------------------------------------------------------------
 
+void TSestavaTyp::refreshValue(TSiReportElement& e) const {
+    const int n = e.reference;
+    if (e.kind == KindField) {
+        if (n < 0 || n >= dataFieldCount()) {
+            e.value = {};
+            return;
+        }
+        const int t = dataFieldType(n);
+        e.value =
+            TCalcType{calcTypeOfField(t), dataNumber(n),
+                      isMemoFieldType(t) ? dataMemoText(n) : dataDisplayText(n), dataIsNull(n)};
+    } else if (e.kind == KindFieldLabel) {
+        e.value =
+            TCalcType::ofText(n >= 0 && n < dataFieldCount() ? dataFieldLabel(n) : QString(), 0.0);
+    }
+}
+
 void TSestavaTyp::refreshValues(int except, int except2) {
     for (TOddilSestavy& s : definition.sections) {
         if (s.code == except || s.code == except2) continue;
-        for (TSiReportElement& e : s.elements) {
-            const int n = e.reference;
-            if (e.kind == KindField) {
-                if (n < 0 || n >= dataFieldCount()) {
-                    e.value = {};
-                    continue;
-                }
-                const int t = dataFieldType(n);
-                e.value = TCalcType{calcTypeOfField(t), dataNumber(n),
-                                    isMemoFieldType(t) ? dataMemoText(n) : dataDisplayText(n),
-                                    dataIsNull(n)};
-            } else if (e.kind == KindFieldLabel) {
-                e.value = TCalcType::ofText(
-                    n >= 0 && n < dataFieldCount() ? dataFieldLabel(n) : QString(), 0.0);
-            }
-        }
+        for (TSiReportElement& e : s.elements)
+            refreshValue(e);
     }
+}
+
+const TListFunkci& TSestavaTyp::functionList() const {
+    return sampleFunctions_ ? *sampleFunctions_ : definition.functions;
 }
 
 void TSestavaTyp::evaluateFunctions() {
@@ -214,8 +221,8 @@ QString TSestavaTyp::elementText(const TSiReportElement& e) const {
     case KindVariable:
         return variableText(e.reference, e.text);
     case KindFunction:
-        return e.reference >= 0 && e.reference < definition.functions.size()
-                   ? definition.functions.valueText(e.reference)
+        return e.reference >= 0 && e.reference < functionList().size()
+                   ? functionList().valueText(e.reference)
                    : QString();
     default:
         return QString();
@@ -225,13 +232,11 @@ QString TSestavaTyp::elementText(const TSiReportElement& e) const {
 // ---- page geometry -----------------------------------------------------------------------
 
 double TSestavaTyp::pageHeight() const {
-    const PageSetup& p = root()->definition.page;
-    return (p.landscape ? p.paperWidth : p.paperHeight) - p.marginTop - p.marginBottom;
+    return root()->definition.page.printableHeight();
 }
 
 double TSestavaTyp::pageWidth() const {
-    const PageSetup& p = root()->definition.page;
-    return (p.landscape ? p.paperHeight : p.paperWidth) - p.marginLeft - p.marginRight;
+    return root()->definition.page.printableWidth();
 }
 
 double TSestavaTyp::pageFooterHeight() const {
@@ -349,12 +354,12 @@ void TSestavaTyp::paintBox(const TSiReportElement& e, TVystPrvek& v) {
     v.drawing = std::move(picture);
 }
 
-void TSestavaTyp::placeElement(const TSiReportElement& e, int page, double y) {
-    if (e.kind == KindDetail) return;
+TVystPrvek TSestavaTyp::prepareElement(const TSiReportElement& e, double left, double top,
+                                       const LayoutContext& ctx, bool allLines) {
     TVystPrvek v;
     v.source = e;
-    v.left = out_->columnOffset + e.left;
-    v.top = y;
+    v.left = left;
+    v.top = top;
     v.width = e.width;
     v.height = e.height;
     if (e.kind == KindField && (v.image = fieldPicture(e))) {
@@ -362,9 +367,8 @@ void TSestavaTyp::placeElement(const TSiReportElement& e, int page, double y) {
     } else if (isTextKind(e.kind)) {
         const QString text = elementText(e);
         v.source.value.text = text;
-        v.lines = layoutText(e, text, layoutContext());
-        const bool all = e.hasFlag(TextVariableHeight) && root()->definition.page.columns <= 1;
-        v.lastLine = all ? v.lines->count() - 1 : visibleLineCount(*v.lines, e.height) - 1;
+        v.lines = layoutText(e, text, ctx);
+        v.lastLine = allLines ? v.lines->count() - 1 : visibleLineCount(*v.lines, e.height) - 1;
         v.lastLine = std::min(v.lastLine, v.lines->count() - 1);
     } else if (e.kind == KindPicture) {
         // The first candidate that loads as a picture.
@@ -380,11 +384,50 @@ void TSestavaTyp::placeElement(const TSiReportElement& e, int page, double y) {
     } else if (e.kind == KindPaintBox) {
         paintBox(e, v);
     }
+    return v;
+}
+
+void TSestavaTyp::placeElement(const TSiReportElement& e, int page, double y) {
+    if (e.kind == KindDetail) return;
+    const bool all = e.hasFlag(TextVariableHeight) && root()->definition.page.columns <= 1;
+    TVystPrvek v = prepareElement(e, out_->columnOffset + e.left, y, layoutContext(), all);
     TSestavaTyp* r = root();
     TStranaPrvku& p = out_->page(page);
     if (e.kind == KindVariable && e.reference == VarTotalPages)
         r->totalPages_.push_back({page, p.elements.size()});
     p.elements.push_back(std::move(v));
+}
+
+void TSestavaTyp::evaluateSampleFunctions(TListFunkci& functions) {
+    const TListFunkci* saved = sampleFunctions_;
+    sampleFunctions_ = &functions;
+    if (!root()->timestamp_.isValid()) root()->timestamp_ = QDateTime::currentDateTime();
+    functions.reset(-1);
+    functions.setSkipNulls(AllowNullValues);
+    functions.evaluateAll(this);
+    sampleFunctions_ = saved;
+}
+
+EvalResult TSestavaTyp::checkExpression(QStringView expression, const TListFunkci& functions) {
+    const TListFunkci* saved = sampleFunctions_;
+    sampleFunctions_ = &functions;
+    if (!root()->timestamp_.isValid()) root()->timestamp_ = QDateTime::currentDateTime();
+    EvalResult r = evaluate(expression, this);
+    sampleFunctions_ = saved;
+    return r;
+}
+
+TVystPrvek TSestavaTyp::sampleElement(const TSiReportElement& e, const TListFunkci& functions,
+                                      const LayoutContext& ctx) {
+    const TListFunkci* saved = sampleFunctions_;
+    sampleFunctions_ = &functions;
+    // Before any run the print date and time are those of the moment.
+    if (!root()->timestamp_.isValid()) root()->timestamp_ = QDateTime::currentDateTime();
+    TSiReportElement valued = e;
+    refreshValue(valued);
+    TVystPrvek v = prepareElement(valued, e.left, e.top, ctx, false);
+    sampleFunctions_ = saved;
+    return v;
 }
 
 TSestavaTyp::Cursor TSestavaTyp::printGrowingText(const TSiReportElement& e, int page, double y) {

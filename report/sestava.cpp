@@ -246,7 +246,7 @@ int TSestava::LoadTemplate(bool createAllowed) {
     return result;
 }
 
-int TSestava::SaveTemplate() {
+int TSestava::SaveTemplate(SaveMessage message) {
     if (OnUlozPredlohu) return fail(OnUlozPredlohu(*this) ? seOk : seSaveTemplate);
     const TPredloha lines = linesWithDetails();
     if (IsStored) {
@@ -266,7 +266,7 @@ int TSestava::SaveTemplate() {
     // was written: a failed write leaves the old template.
     if (ok) ok = writeTextLines(path, lines);
     if (!ok) {
-        if (!OnError)
+        if (!OnError && message == SaveMessage::Shown)
             Platform::current().error(QStringLiteral("Soubor s předlohou se nepodařilo uložit."));
         return fail(seSaveTemplate);
     }
@@ -274,11 +274,63 @@ int TSestava::SaveTemplate() {
     return seOk;
 }
 
-int TSestava::Prepare() {
-    if (!ready()) return fail(seNotReady);
+int TSestava::SaveTemplateAs(SaveMessage message) {
+    const QString oldName = reportName_, oldDir = reportDir_, oldAlias = reportAlias_;
+    const bool oldIgnore = ReportDirIgnore;
+    if (OnUlozPredlohuJako) {
+        QString name = fullFileName();
+        if (!OnUlozPredlohuJako(*this, name) || name.isEmpty()) return fail(seSaveTemplate);
+        setReportName(name);
+    } else {
+        const QString current = fullFileName();
+        // The chosen path keeps its case: on this system another case names another file.
+        QString chosen = Platform::current().saveFileName(
+            QStringLiteral("Výběr souboru"), current.isEmpty() ? templateBaseDir() : current,
+            QStringLiteral("Předlohy tiskových sestav (*.pts)"));
+        // A cancelled choice is the user's, no failure.
+        if (chosen.isEmpty()) return seCancelled;
+        chosen = QFileInfo(chosen).absoluteFilePath();
+        const QString base = QDir(templateBaseDir()).absolutePath();
+        const QString relative = QDir(base).relativeFilePath(chosen);
+        if (!reportDir_.isEmpty() && !relative.startsWith(QLatin1String("..")) &&
+            !QFileInfo(relative).isAbsolute()) {
+            setReportName(relative);
+        } else if (!reportDir_.isEmpty()) {
+            setReportName(chosen);
+            reportDir_.clear();
+            ReportDirIgnore = false;
+        } else {
+            setReportDir(QFileInfo(chosen).absolutePath());
+            setReportName(QFileInfo(chosen).fileName());
+            ReportDirIgnore = false;
+        }
+    }
+    const int result = SaveTemplate(message);
+    if (result != seOk) {
+        // A save that failed keeps the name the template had.
+        reportName_ = oldName;
+        reportDir_ = oldDir;
+        reportAlias_ = oldAlias;
+        ReportDirIgnore = oldIgnore;
+    }
+    return result;
+}
+
+void TSestava::rememberDataPositions() {
     if (!eventMode() && DataSource) DataSource->rememberPosition();
     for (TSestDetail* d : details_)
         if (!d->eventMode() && d->DataSource) d->DataSource->rememberPosition();
+}
+
+void TSestava::restoreDataPositions() {
+    for (TSestDetail* d : details_)
+        if (!d->eventMode() && d->DataSource) d->DataSource->restorePosition();
+    if (!eventMode() && DataSource) DataSource->restorePosition();
+}
+
+int TSestava::Prepare() {
+    if (!ready()) return fail(seNotReady);
+    rememberDataPositions();
     takeFieldNames();
     int result = LoadTemplate(false);
     if (result == seOk) {
@@ -294,9 +346,7 @@ int TSestava::Prepare() {
             output.background.print = PrintBackground;
         }
     }
-    for (TSestDetail* d : details_)
-        if (!d->eventMode() && d->DataSource) d->DataSource->restorePosition();
-    if (!eventMode() && DataSource) DataSource->restorePosition();
+    restoreDataPositions();
     closeOpenedTables();
     return fail(result);
 }
@@ -394,15 +444,23 @@ int TSestava::whileBusy(const std::function<int()>& work) {
 }
 
 int TSestava::Edit() {
+    return EditEx(EditRequest());
+}
+
+int TSestava::EditEx(const EditRequest& request) {
     if (BeforeEdit) BeforeEdit(*this);
     int result = seNotReady;
     if (ready() && designerWindow) {
+        getData();
         takeFieldNames();
         result = LoadTemplate(true);
         if (result == seOk) {
-            designerWindow(*this);
+            // The designer steps the data for its samples; the caller finds them as they were.
+            rememberDataPositions();
             // A designer session has no confirming close: it ends with 3, which is no failure.
-            result = seCancelled;
+            result = designerWindow(*this, request);
+            restoreDataPositions();
+            if (result != seCancelled) result = fail(seNotReady);
         } else {
             fail(result);
         }

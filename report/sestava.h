@@ -35,6 +35,13 @@ struct PreviewRequest {
     bool fromDesigner = false;
 };
 
+// How the designer window opens (EditEx): its rectangle, placement and state.
+struct EditRequest {
+    QRect rect; // Designed: the window's place and size; empty: the window's own size
+    PreviewRequest::Position position = PreviewRequest::Position::Default;
+    PreviewRequest::State state = PreviewRequest::State::Maximized;
+};
+
 // The progress window of a preparation: it exists while the run lays out the records and
 // answers every progress report (the record number when a record starts, 0 before every
 // section, -1 between the parts of a text file); false when the user has cancelled.
@@ -48,7 +55,7 @@ public:
 // (the program installs them at start; a batch run has none).
 struct ReportWindows {
     std::function<int(TSestava&, const PreviewRequest&)> preview;
-    std::function<void(TSestava&)> designer;
+    std::function<int(TSestava&, const EditRequest&)> designer;
     std::function<int(TSestava&, int printerIndex, const QString& port)> printer;
     std::function<std::unique_ptr<ProgressWindow>(TSestava&)> progress;
 };
@@ -78,6 +85,9 @@ public:
     QString programDir;
 
     std::function<bool(TSestava&)> OnUlozPredlohu;
+    // Saving under a new name instead of the file dialog: gets the current full name and gives
+    // the new one (which becomes ReportName); false fails the save.
+    std::function<bool(TSestava&, QString&)> OnUlozPredlohuJako;
     std::function<bool(TSestava&)> OnNactiPredlohu;
     std::function<void(TSestava&)> OnSetPredloha;
     std::function<bool(TSestava&, int)> OnError;
@@ -97,17 +107,25 @@ public:
     QString templateDirectory() const override;
     bool ready();
     int LoadTemplate(bool createAllowed);
-    int SaveTemplate();
+    // Whether a failed save says so itself (without OnError) or leaves it to its caller.
+    enum class SaveMessage { Shown, LeftToCaller };
+    int SaveTemplate(SaveMessage message = SaveMessage::Shown);
+    // Saves under a name chosen in the save dialog "Výběr souboru" (or by OnUlozPredlohuJako).
+    // A file inside the template directory is named relative to it, one elsewhere by its full
+    // path; the case of the chosen path is kept. A cancelled dialog gives 3 (no error event),
+    // a failed write 5; both leave the name as it was.
+    int SaveTemplateAs(SaveMessage message = SaveMessage::Shown);
     int Prepare();
 
     // The windows of the user-interface layer, taken from installedWindows() when the
     // component is made. The preview window shows the prepared pages and gives 1 when closed
-    // with its confirming command, else 0; the designer session edits the template and always
-    // ends with 3. Without them (and without a graphic printer driver) the operations cannot be
+    // with its confirming command, else 0; the designer session edits the template and ends
+    // with 3 (also when its new-template wizard was cancelled), or gives 8 when it cannot be
+    // opened. Without them (and without a graphic printer driver) the operations cannot be
     // done: they give 8 and raise the error event. The progress window, when there is one,
     // shows every preparation and lets the user cancel it (3).
     std::function<int(TSestava&, const PreviewRequest&)> previewWindow;
-    std::function<void(TSestava&)> designerWindow;
+    std::function<int(TSestava&, const EditRequest&)> designerWindow;
     // Printing of the prepared pages on a printer (the printer layer installs it, printing.h):
     // the printer index and the port ("" the printer itself, else a device or a file).
     std::function<int(TSestava&, int printerIndex, const QString& port)> printerOutput;
@@ -153,7 +171,13 @@ public:
     int ExportWmfFiles(const QString& fileName);
     PdfOptions pdfOptions;
     RtfOptions rtfOptions;
+    // The designer, maximised (EditEx with the defaults). The data (and every detail's) are
+    // back at their records when it ends, as after a run.
     int Edit();
+    int EditEx(const EditRequest& request);
+    // The data and every detail's data back at the records they had when the running
+    // operation began (the designer's previews run from there).
+    void restoreDataPositions();
 
     // The default form of the template name: a file chosen in the print dialog ("Nastavit jako
     // výchozí formulář") and kept in the INI file (section "VychoziFormulare", the key is the
@@ -177,6 +201,7 @@ public:
 private:
     // Readiness of the report's data and of every detail's; may ask to open a closed table.
     static bool dataReady(TSestavaD& report);
+    void rememberDataPositions();
     int fail(int code);
     // Runs work with the busy flag set; 7 when a print or preview is already running.
     int whileBusy(const std::function<int()>& work);

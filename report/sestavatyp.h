@@ -120,6 +120,17 @@ public:
     // The run of a master: lays the data into the output pages. Gives 0, or 3 when cancelled.
     int runReport();
 
+    // The designer's sample of an element: laid out as a run places it, at its own position,
+    // with the current record's values, the parameters, the variables as they stand and the
+    // functions of `functions` (the design's, not the loaded template's).
+    TVystPrvek sampleElement(const TSiReportElement& e, const TListFunkci& functions,
+                             const LayoutContext& ctx);
+    // Evaluates the design's functions once for the current record, from their initial values.
+    void evaluateSampleFunctions(TListFunkci& functions);
+    // An expression evaluated as the designer checks it: the current record, the parameters,
+    // the variables and the design's functions.
+    EvalResult checkExpression(QStringView expression, const TListFunkci& functions);
+
 protected:
     friend class TSestDetail;
     struct Cursor {
@@ -151,7 +162,16 @@ protected:
     void printSection(int code);
     void printElements(const TOddilSestavy& s, const std::vector<const TSiReportElement*>& els,
                        int page, double y);
+    // The element as placed at left, top: its text laid out (all lines, or those inside its
+    // height), its picture, barcode content or paint-box drawing.
+    TVystPrvek prepareElement(const TSiReportElement& e, double left, double top,
+                              const LayoutContext& ctx, bool allLines);
     void placeElement(const TSiReportElement& e, int page, double y);
+    // The value of a field or field-label element from the current record.
+    void refreshValue(TSiReportElement& e) const;
+    // The functions expressions and function elements see: the definition's, or the design's
+    // while a sample is made.
+    const TListFunkci& functionList() const;
     Cursor printGrowingText(const TSiReportElement& e, int page, double y);
     Cursor runDetail(const TSiReportElement& e, int page, double y);
     QString elementText(const TSiReportElement& e) const;
@@ -193,6 +213,7 @@ protected:
     std::vector<bool> footerDone_;
     TSestavaTyp* master_ = nullptr;
     TSestVystup* out_ = &output;
+    const TListFunkci* sampleFunctions_ = nullptr;
 };
 
 // A report over a data bridge, or over events when OnGetData is assigned.

@@ -83,14 +83,10 @@ QString oneLine(QString s) {
     return s;
 }
 QString quoted(const QString& s) {
-    QString t = oneLine(s);
-    t.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    return quotedTemplateField(s);
 }
-// A field written without quotes, unless it holds a comma or begins with a quote.
 QString bare(const QString& s) {
-    if (s.contains(QLatin1Char(',')) || s.startsWith(QLatin1Char('"'))) return quoted(s);
-    return oneLine(s);
+    return bareTemplateField(s);
 }
 QString num(int v) {
     return QString::number(v);
@@ -206,6 +202,26 @@ void readFunctionLine(ReportDefinition& def, const QStringList& f) {
     if (fn.numberFormat < 0 || fn.numberFormat > 4) fn.numberFormat = 2;
 }
 
+} // namespace
+
+QString quotedTemplateField(const QString& s) {
+    QString t = oneLine(s);
+    t.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString bareTemplateField(const QString& s) {
+    if (s.contains(QLatin1Char(',')) || s.startsWith(QLatin1Char('"'))) return quoted(s);
+    return oneLine(s);
+}
+
+QString sectionToken(int code) {
+    static const char kLetters[] = "ZHTKP";
+    if (code >= 0 && code < FirstGroupSection) return QString(QLatin1Char(kLetters[code]));
+    const int g = (code - FirstGroupSection) / 2;
+    return QStringLiteral("%1%2").arg(code % 2 == 1 ? QLatin1Char('S') : QLatin1Char('U')).arg(g);
+}
+
 TSiReportElement readElement(const ReportDefinition& def, const QStringList& f,
                              const QStringList* fieldNames) {
     TSiReportElement e;
@@ -275,6 +291,8 @@ TSiReportElement readElement(const ReportDefinition& def, const QStringList& f,
     return e;
 }
 
+namespace {
+
 QString pictureFileName(const QString& text) {
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\'')) ||
         text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1Char('&')) ||
@@ -285,6 +303,8 @@ QString pictureFileName(const QString& text) {
                   text.lastIndexOf(QLatin1Char(':'))});
     return text.mid(cut + 1);
 }
+
+} // namespace
 
 QString elementLine(const QString& section, const TSiReportElement& e) {
     QStringList f;
@@ -308,8 +328,6 @@ QString elementLine(const QString& section, const TSiReportElement& e) {
       << num(e.spacing) << num(e.angle) << num(e.reserved);
     return f.join(QLatin1Char(','));
 }
-
-} // namespace
 
 void loadDefinition(ReportDefinition& def, const TPredloha& lines, const QStringList* fieldNames) {
     def.clearContent();
@@ -457,15 +475,14 @@ TPredloha saveDefinition(ReportDefinition& def) {
                            num(fn.decimals),    num(fn.numberFormat)}
                    .join(QLatin1Char(','));
     }
-    static const char kLetters[] = "ZHTKP";
     for (int code = 0; code < FirstGroupSection; ++code)
         for (const TSiReportElement& e : def.section(code).elements)
-            out << elementLine(QString(QLatin1Char(kLetters[code])), e);
+            out << elementLine(sectionToken(code), e);
     for (size_t g = 0; g < def.groups.size(); ++g) {
         for (const TSiReportElement& e : def.section(groupHeaderCode(int(g))).elements)
-            out << elementLine(QStringLiteral("S%1").arg(g), e);
+            out << elementLine(sectionToken(groupHeaderCode(int(g))), e);
         for (const TSiReportElement& e : def.section(groupFooterCode(int(g))).elements)
-            out << elementLine(QStringLiteral("U%1").arg(g), e);
+            out << elementLine(sectionToken(groupFooterCode(int(g))), e);
     }
     for (auto it = def.detailTemplates.cbegin(); it != def.detailTemplates.cend(); ++it)
         for (const QString& line : it.value())

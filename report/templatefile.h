@@ -46,9 +46,25 @@ QList<TSouborPredlohy> listTemplates(const QString& directory, const QString& ma
 QStringList pictureCandidates(const QString& elementText, const QString& templateDirectory,
                               const ReferenceResolver* resolver);
 
-// Field reading of template lines (exposed for tests): splits a line into its fields.
+// Field reading of template lines: splits a line into its fields.
 QStringList splitTemplateLine(QStringView line);
 // Lenient integer of a template field: optional sign and digits, else the default.
 int templateInt(QStringView field, int fallback = 0);
+
+// The one reader and writer of element lines; the designer builds, copies and pastes elements
+// through them. The reader takes the fields of a line (its section token is not read: the
+// caller places the element), resolves names of kinds 2 and 3 in the field names (when given)
+// and of kind 6 in the definition's functions, and never fails.
+TSiReportElement readElement(const ReportDefinition& def, const QStringList& fields,
+                             const QStringList* fieldNames = nullptr);
+// The element's line behind the section token ("T", "S0", or any token a caller uses).
+QString elementLine(const QString& section, const TSiReportElement& e);
+// The section token of a section code: "Z", "H", "T", "K", "P", "S" g, "U" g.
+QString sectionToken(int code);
+
+// Field writing: a text in double quotes with its quotes doubled (line breaks become spaces),
+// and a field written bare unless it holds a comma or begins with a quote.
+QString quotedTemplateField(const QString& text);
+QString bareTemplateField(const QString& text);
 
 } // namespace brix::report

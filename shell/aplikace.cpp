@@ -98,7 +98,14 @@ bool Aplikace::spust() {
 }
 
 void Aplikace::obnovStav() {
-    if (menu_) menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev, koren_);
+    if (!menu_ || !db_) return;
+    bool prazdny = false;
+    try {
+        prazdny = KatalogPrazdny(*db_);
+    } catch (const StorageError&) {
+        // The line of where to begin is a help only; the state shows without it.
+    }
+    menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev, koren_, prazdny);
 }
 
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {
@@ -213,20 +220,22 @@ void Aplikace::propojPrikazy() {
         TFormulCis_Rada f(*dm_, m);
         f.showRegister();
     });
-    m->nastavObsluhu(prikaz::Zamestnanci, [this] {
-        zamestnanci_->showRegister();
-        obnovStav(); // the logged-in employee may have renamed himself
-    });
+    m->nastavObsluhu(prikaz::Zamestnanci, [this] { zamestnanci_->showRegister(); });
     m->nastavObsluhu(prikaz::Nastaveni, [this] { Platform::current().execModal(*nastaveni_); });
     m->nastavObsluhu(prikaz::NastaveniFirmy, [this] {
         udajeFirmy_->nacti();
         Platform::current().execModal(*udajeFirmy_);
-        obnovStav();
     });
     m->nastavObsluhu(prikaz::OAplikaci, [m] {
         TAboutBox about(m);
         Platform::current().execModal(about);
     });
+    m->nastavObsluhu(prikaz::ZmenitHeslo, [this, m] {
+        TFormulZmenaHesla f(*dm_, m);
+        Platform::current().execModal(f);
+    });
+    // Every command may have changed who works, for whom, or the catalogue.
+    m->nastavPoPrikazu([this] { obnovStav(); });
 }
 
 } // namespace brix

@@ -121,7 +121,10 @@ void NaplnVychoziTabulky(Database& db) {
         t.insert();
         t.field(QStringLiteral("Cis_Sklad")).setString(QStringLiteral("1"));
         nastav(t, QStringLiteral("Nazev"), QStringLiteral("Hlavní sklad"));
-        nastav(t, QStringLiteral("Druh_Ceny"), QStringLiteral("MO"));
+        // Goods come into the first warehouse at what they were bought for; its field of
+        // business selects the first rebate column for documents priced wholesale or retail.
+        nastav(t, QStringLiteral("Druh_Ceny"), QStringLiteral("NC"));
+        nastav(t, QStringLiteral("Cis_Obor"), 1);
         t.post();
     }
     if (prazdna(db, QStringLiteral("Ciselnik\\Meny"))) {
@@ -151,6 +154,10 @@ void NaplnVychoziTabulky(Database& db) {
         }
     }
     tr.commit();
+}
+
+bool KatalogPrazdny(Database& db) {
+    return prazdna(db, QStringLiteral("Ciselnik\\Vyrobky"));
 }
 
 PripravaKorene PripravDatovyKoren(const QString& koren) {

@@ -1,8 +1,8 @@
 #pragma once
 // A data root ready for work: a new or empty directory gets the schema, the directories, the
 // default files of a new data root (templates, settings, code lists), the document kinds, the
-// number series of the first-numbers form, one warehouse and the home currency CZK. A data root in
-// use is only brought up to the schema.
+// number series of the first-numbers form, one warehouse (price kind "NC", field of business 1)
+// and the home currency CZK. A data root in use is only brought up to the schema.
 
 #include <QString>
 
@@ -27,5 +27,8 @@ int ZapisVychoziSoubory(const QString& koren);
 
 // Fills the tables a new data root starts with, each only when it is empty.
 void NaplnVychoziTabulky(Database& db);
+
+// The shop has no product yet: the main window says where to begin.
+bool KatalogPrazdny(Database& db);
 
 } // namespace brix

@@ -176,15 +176,26 @@ void PrejmenujPrava(TDataCis& dm, const QString& stary, const QString& novy) {
     tr.commit();
 }
 
+QString PravidloHesla() {
+    return QStringLiteral("nejméně %1 znaky").arg(kMinDelkaHesla);
+}
+
+std::optional<QString> OdmitnutiNovehoHesla(const QString& heslo, const QString& hesloZnovu) {
+    if (!heslo.isEmpty() && heslo.size() < kMinDelkaHesla)
+        return QStringLiteral("Heslo musí mít %1.").arg(PravidloHesla());
+    if (heslo != hesloZnovu) return QStringLiteral("Zadaná hesla se neshodují, zadejte je znovu.");
+    return std::nullopt;
+}
+
 bool UlozZamestnance(TDataCis& dm, const QString& noveHeslo, const QString& puvodniPrijmeni,
                      bool* hesloOdmitnuto) {
     Table& zamest = sdilena(dm.TableZamest, kTabulkaZamest);
     Database& db = dm.database();
     if (hesloOdmitnuto) *hesloOdmitnuto = true;
     if (!noveHeslo.isEmpty() && noveHeslo.size() < kMinDelkaHesla) {
-        showMessage(MessageKind::Error, QStringLiteral("Chyba"),
-                    QStringLiteral("Heslo musí mít nejméně %1 znaky. Zaměstnanec nebude uložen.")
-                        .arg(kMinDelkaHesla));
+        showMessage(
+            MessageKind::Error, QStringLiteral("Chyba"),
+            QStringLiteral("Heslo musí mít %1. Zaměstnanec nebude uložen.").arg(PravidloHesla()));
         return false;
     }
     if (!noveHeslo.isEmpty()) {
@@ -311,6 +322,37 @@ std::optional<QString> OdmitnutiPrijmeni(TDataCis& dm, bool spravce, const QStri
         .arg(czech::upper(OrizniVpravo(prijmeni)));
 }
 
+bool ZmenVlastniHeslo(TDataCis& dm, const QString& stare, const QString& nove,
+                      const QString& noveZnovu, bool* chybneStare) {
+    auto chyba = [](const QString& text) {
+        showMessage(MessageKind::Error, QStringLiteral("Chyba"), text);
+        return false;
+    };
+    if (chybneStare) *chybneStare = false;
+    Otevrena z(sdilena(dm.TableZamest, kTabulkaZamest));
+    // The employee's own record: the surname and first name of the login.
+    bool nalezen = false;
+    for (z->first(); !z->eof(); z->next())
+        if (JePrihlaseny(z->field(kPrijmeni).asString(),
+                         z->field(QStringLiteral("JMENO")).asString())) {
+            nalezen = true;
+            break;
+        }
+    if (!nalezen) return chyba(QStringLiteral("Přihlášený zaměstnanec v datech není."));
+    if (!hesloZaznamu(*z, stare)) {
+        if (chybneStare) *chybneStare = true;
+        return chyba(QStringLiteral("Současné heslo není správné."));
+    }
+    if (nove.isEmpty()) return chyba(QStringLiteral("Zadejte nové heslo."));
+    if (const auto odmitnuti = OdmitnutiNovehoHesla(nove, noveZnovu)) return chyba(*odmitnuti);
+    z->edit();
+    if (!UlozZamestnance(dm, nove, z->field(kPrijmeni).asString())) {
+        if (z->state() == TableState::Edit) z->cancel();
+        return false;
+    }
+    return true;
+}
+
 bool MaZamestnance(TDataCis& dm) {
     Otevrena z(sdilena(dm.TableZamest, kTabulkaZamest));
     return !z->isEmpty();
@@ -324,10 +366,7 @@ bool VytvorSpravce(TDataCis& dm, const QString& prijmeni, const QString& heslo,
     };
     if (prijmeni.trimmed().isEmpty()) return chyba(QStringLiteral("Zadejte příjmení správce."));
     if (heslo.isEmpty()) return chyba(QStringLiteral("Zadejte heslo správce."));
-    if (heslo.size() < kMinDelkaHesla)
-        return chyba(QStringLiteral("Heslo musí mít nejméně %1 znaky.").arg(kMinDelkaHesla));
-    if (heslo != hesloZnovu)
-        return chyba(QStringLiteral("Zadaná hesla se neshodují, zadejte je znovu."));
+    if (const auto odmitnuti = OdmitnutiNovehoHesla(heslo, hesloZnovu)) return chyba(*odmitnuti);
     Database::Transaction tr(dm.database());
     Otevrena z(sdilena(dm.TableZamest, kTabulkaZamest));
     z->insert();

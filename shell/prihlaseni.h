@@ -45,6 +45,11 @@ void PrejmenujPrava(TDataCis& dm, const QString& stary, const QString& novy);
 
 // Passwords have at least this many characters.
 inline constexpr int kMinDelkaHesla = 4;
+// The rule as the forms show it beside the password box ("nejméně 4 znaky").
+QString PravidloHesla();
+// A new password typed twice: the refusal when the two differ or it is too short (an empty
+// password is the caller's to judge), or nothing.
+std::optional<QString> OdmitnutiNovehoHesla(const QString& heslo, const QString& hesloZnovu);
 
 // Saves the employee record being inserted or edited in the shared employee table. A non-empty
 // `noveHeslo` replaces the password (hash in `HesloHash`, `Heslo` left empty); an empty one
@@ -85,6 +90,12 @@ QString OtazkaJmenovcu(TDataCis& dm, const QString& prijmeni, const QString& puv
 // Without SPRAVCE nobody takes a surname that carries rights: the refusal, or nothing.
 std::optional<QString> OdmitnutiPrijmeni(TDataCis& dm, bool spravce, const QString& prijmeni,
                                          const QString& puvodniPrijmeni);
+
+// The logged-in employee changes his own password: `stare` must be his present one, the new
+// one is typed twice alike and obeys the rules of UlozZamestnance. False when refused, with the
+// message shown and nothing changed; `chybneStare` tells whether the present password was wrong.
+bool ZmenVlastniHeslo(TDataCis& dm, const QString& stare, const QString& nove,
+                      const QString& noveZnovu, bool* chybneStare = nullptr);
 
 // Whether any employee exists (a data root without one needs its first administrator).
 bool MaZamestnance(TDataCis& dm);

@@ -58,6 +58,9 @@ const QVector<PrikazMenu>& PrikazyMenu() {
             {RabatniTabulka, cis, QStringLiteral("&Rabatní tabulka"), CIS, {}},
             {VynosoveSkupiny, cis, QStringLiteral("Vý&nosové skupiny"), CIS, {}},
             {Meny, cis, QStringLiteral("&Měny"), CIS, {}},
+            // The warehouses a new shop sets up first; the register is the one the documents
+            // choose warehouses from.
+            {Sklady, cis, QStringLiteral("S&klady"), CIS, {}},
             {CelniSazebnik, cis, QStringLiteral("&Celní sazebník"), CIS, {}},
             {DruhyUctu, cis, QStringLiteral("&Druhy účtů"), CIS, {}},
             {PrvniCislaUctu, cis, QStringLiteral("&První čísla účtů"), CIS, {}},
@@ -72,6 +75,8 @@ const QVector<PrikazMenu>& PrikazyMenu() {
             {Nastaveni, servis, QStringLiteral("N&astavení"), SER, {}},
             {NastaveniFirmy, servis, QStringLiteral("Nas&tavení firmy"), SER, {}},
             {OAplikaci, servis, QStringLiteral("&O aplikaci"), SER, {}},
+            // Every logged-in employee changes his own password, whatever his rights.
+            {ZmenitHeslo, servis, QStringLiteral("Změnit &heslo"), {}, {}},
         };
     }();
     return p;

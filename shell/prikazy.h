@@ -38,6 +38,7 @@ inline const QString Skonto = QStringLiteral("Skonto");
 inline const QString RabatniTabulka = QStringLiteral("RabatniTabulka");
 inline const QString VynosoveSkupiny = QStringLiteral("VynosoveSkupiny");
 inline const QString Meny = QStringLiteral("Meny");
+inline const QString Sklady = QStringLiteral("Sklady");
 inline const QString CelniSazebnik = QStringLiteral("CelniSazebnik");
 inline const QString DruhyUctu = QStringLiteral("DruhyUctu");
 inline const QString PrvniCislaUctu = QStringLiteral("PrvniCislaUctu");
@@ -52,6 +53,7 @@ inline const QString KontrolaDatabazi = QStringLiteral("KontrolaDatabazi");
 inline const QString Nastaveni = QStringLiteral("Nastaveni");
 inline const QString NastaveniFirmy = QStringLiteral("NastaveniFirmy");
 inline const QString OAplikaci = QStringLiteral("OAplikaci");
+inline const QString ZmenitHeslo = QStringLiteral("ZmenitHeslo");
 } // namespace prikaz
 
 struct PrikazMenu {

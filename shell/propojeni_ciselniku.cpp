@@ -31,6 +31,7 @@ TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObslu
     nastav(prikaz::RabatniTabulka, [c, ukaz] { ukaz(c->rabSkup()); });
     nastav(prikaz::VynosoveSkupiny, [c, ukaz] { ukaz(c->vynSkup()); });
     nastav(prikaz::Meny, [c, ukaz] { ukaz(c->zeme()); });
+    nastav(prikaz::Sklady, [c, ukaz] { ukaz(c->sklad()); });
     nastav(prikaz::CelniSazebnik, [c, ukaz] { ukaz(c->celSaz()); });
     nastav(prikaz::DruhyUctu, [c, ukaz] { ukaz(c->druhUctu()); });
     nastav(prikaz::Strediska, [c, ukaz] { ukaz(c->stred()); });

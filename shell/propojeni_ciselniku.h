@@ -17,8 +17,8 @@ using NastavObsluhu = std::function<void(const QString& prikaz, std::function<vo
 
 // Creates the run's code lists as a child of the main window and wires the "&Číselníky"
 // commands "&Výrobky", "&Firmy", "&Obory", "&Skonto", "&Rabatní tabulka", "Vý&nosové skupiny",
-// "&Měny", "&Celní sazebník", "&Druhy účtů" and "S&třediska" to show their forms modally (in
-// normal mode). The fields of business and the partner register, then the revenue groups and
+// "&Měny", "S&klady", "&Celní sazebník", "&Druhy účtů" and "S&třediska" to show their forms modally
+// (in normal mode). The fields of business and the partner register, then the revenue groups and
 // the product form are created at once; the other lists when first needed.
 TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObsluhu& nastav);
 

@@ -12,12 +12,17 @@
 //   brix-report barcode SYMBOLOGY CONTENT [--check]
 //   brix-report templates DIR PREFIX [--data-root ROOT]
 //   brix-report printers
+//   brix-report wizard (--csv FILE | --data-root ROOT --table PATH) --fields A,B,... [--rows]
+//       [--labels-as-text] [--by-name] [--detail] OUT.pts
+//   brix-report design TEMPLATE.pts [--csv FILE | --data-root ROOT --table PATH] [--param TEXT]...
 
 #include "barcode.h"
+#include "cli.h"
 #include "console.h"
 #include "database.h"
 #include "decimal.h"
 #include "definition.h"
+#include "designcommands.h"
 #include "expression.h"
 #include "formatting.h"
 #include "listresolver.h"
@@ -25,6 +30,7 @@
 #include "platform.h"
 #include "render.h"
 #include "report_source.h"
+#include "rundata.h"
 #include "sestava.h"
 #include "storage_error.h"
 #include "table.h"
@@ -32,10 +38,10 @@
 #include "util/path_resolver.h"
 #include "util/time_zone.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,19 +55,6 @@
 using namespace brix::report;
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-void printErr(const QString& s) {
-    std::fputs(s.toUtf8().constData(), stderr);
-    std::fputs("\n", stderr);
-}
-void printOut(const QString& s) {
-    std::fputs(s.toUtf8().constData(), stdout);
-    std::fputs("\n", stdout);
-}
 
 int usage() {
     printErr(QStringLiteral(
@@ -79,6 +72,10 @@ int usage() {
         "  brix-report barcode SYMBOLOGIE OBSAH [--check]\n"
         "  brix-report templates ADRESÁŘ PREFIX [--data-root KOŘEN]\n"
         "  brix-report printers\n"
+        "  brix-report wizard (--csv SOUBOR | --data-root KOŘEN --table CESTA) --fields A,B,...\n"
+        "      [--rows] [--labels-as-text] [--by-name] [--detail] VÝSTUP.pts\n"
+        "  brix-report design PŘEDLOHA.pts [--csv SOUBOR | --data-root KOŘEN --table CESTA]\n"
+        "      [--param TEXT]...\n"
         "Typy položek: A text, N číslo, I celé číslo, $ peníze, D datum dd.mm.rrrr, L logická."));
     return kExitUsage;
 }
@@ -95,12 +92,6 @@ int roundtrip(const QString& in, const QString& out) {
         return kExitFailed;
     }
     return kExitOk;
-}
-
-QString sectionLetter(int code) {
-    static const char kLetters[] = "ZHTKP";
-    if (code < FirstGroupSection) return QString(QLatin1Char(kLetters[code]));
-    return QStringLiteral("%1%2").arg(code % 2 == 1 ? 'S' : 'U').arg((code - 5) / 2);
 }
 
 int describe(const QString& in) {
@@ -138,7 +129,7 @@ int describe(const QString& in) {
             elements.append(el);
         }
         sections.append(QJsonObject{{QStringLiteral("code"), s.code},
-                                    {QStringLiteral("kind"), sectionLetter(s.code)},
+                                    {QStringLiteral("kind"), sectionToken(s.code)},
                                     {QStringLiteral("name"), sectionName(s.code)},
                                     {QStringLiteral("height"), s.height},
                                     {QStringLiteral("visible"), s.visible},
@@ -308,33 +299,6 @@ std::vector<int> detailPath(const QString& text) {
     return path;
 }
 
-// The records of a table of the data root as rows of typed values, in its primary order.
-bool readTableBridge(brix::Database& db, const QString& address, ListBridge* out, QString* error) {
-    try {
-        brix::Table t(db, address);
-        t.setIndexName(QString());
-        t.open();
-        brix::TableReportSource source(t);
-        for (int i = 0; i < source.fieldCount(); ++i)
-            out->columns.push_back({source.fieldName(i), source.fieldType(i), source.fieldName(i)});
-        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
-            std::vector<TCalcType> row;
-            for (int i = 0; i < source.fieldCount(); ++i) {
-                const bool null = source.isNull(i);
-                row.push_back(
-                    calcTypeOfField(source.fieldType(i)) == 1
-                        ? TCalcType::ofNumber(source.number(i), source.displayText(i), null)
-                        : TCalcType::ofText(source.displayText(i), 0, null));
-            }
-            out->rows.push_back(std::move(row));
-        }
-    } catch (const brix::StorageError& e) {
-        *error = e.message();
-        return false;
-    }
-    return true;
-}
-
 int runReport(const QStringList& args) {
     QString templatePath, csv, dataRoot, tablePath, filter, index, textOut, pngDir;
     int dpi = 100;
@@ -442,33 +406,10 @@ int runReport(const QStringList& args) {
     // Ports naming files are relative to the data root, else to the current directory.
     report.programDir = dataRoot.isEmpty() ? QDir::currentPath() : QDir(dataRoot).absolutePath();
 
-    ListBridge csvData;
-    std::unique_ptr<brix::Database> db;
-    std::unique_ptr<brix::Table> table;
-    std::unique_ptr<brix::TableReportSource> tableData;
+    RunData runData;
     QString error;
-    if (!csv.isEmpty()) {
-        if (!readCsvBridge(csv, &csvData, &error)) return bad(error);
-        report.DataSource = &csvData;
-    } else {
-        try {
-            brix::OpenOptions options;
-            options.create = false;
-            options.upgrade = false;
-            db = brix::Database::open(dataRoot, options);
-            table = std::make_unique<brix::Table>(*db, tablePath);
-            if (!index.isEmpty()) table->setIndexName(index);
-            table->open();
-            if (!filter.isEmpty()) {
-                table->setFilter(filter);
-                table->setFiltered(true);
-            }
-        } catch (const brix::StorageError& e) {
-            return bad(e.message());
-        }
-        tableData = std::make_unique<brix::TableReportSource>(*table);
-        report.DataSource = tableData.get();
-    }
+    if (!openRunData(runData, csv, dataRoot, tablePath, filter, index, &error)) return bad(error);
+    report.DataSource = runData.bridge();
 
     // Details in the order of their numbers; a number left out gets a detail without records.
     for (auto& [path, spec] : details) {
@@ -501,7 +442,7 @@ int runReport(const QStringList& args) {
         if (!dataRoot.isEmpty() &&
             !spec.file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
             // A table of the data root: its records are read whole, the link picks the master's.
-            if (!readTableBridge(*db, spec.file, &rows, &error)) return bad(error);
+            if (!readTableBridge(*runData.db, spec.file, &rows, &error)) return bad(error);
         } else if (!readCsvBridge(spec.file, &rows, &error)) {
             return bad(error);
         }
@@ -643,8 +584,13 @@ int main(int argc, char** argv) {
     const bool draws = drawsOrPrints(argc, argv);
     if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
-                                                  : std::make_unique<QCoreApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (opensWindow(argc, argv))
+        app = std::make_unique<QApplication>(argc, argv);
+    else if (draws)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst();
@@ -656,5 +602,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("barcode") && !args.isEmpty()) return barcode(args);
     if (command == QLatin1String("templates") && !args.isEmpty()) return templates(args);
     if (command == QLatin1String("printers") && args.isEmpty()) return listPrinters();
+    if (command == QLatin1String("wizard") && !args.isEmpty()) return wizardCommand(args);
+    if (command == QLatin1String("design") && !args.isEmpty()) return designCommand(args);
     return usage();
 }

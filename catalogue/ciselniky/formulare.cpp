@@ -61,6 +61,16 @@ TFormulSkonto::TFormulSkonto(Table& skonto, QWidget* parent)
            {"Zpus_pl", "Způsob platby", "Text způsobu platby"}},
           parent) {}
 
+bool TFormulSkonto::kontrolaVstupu() {
+    EditBox* splatnost = editBox(QStringLiteral("Splatnost"));
+    EditBox* skontoDni = editBox(QStringLiteral("Skonto_dni"));
+    const std::optional<QString> otazka =
+        VarovaniSkonta(splatnost->integerValue(), skontoDni->integerValue());
+    if (!otazka || Platform::current().askYesNo(*otazka, caption::Varovani)) return true;
+    focusEntryWidget(skontoDni);
+    return false;
+}
+
 // --- fields of business ----------------------------------------------------------------------
 
 TFormulObor::TFormulObor(Table& obor, QWidget* parent)
@@ -148,11 +158,41 @@ TFormulZeme::TFormulZeme(Table& meny, QWidget* parent)
            {"KOD_Zeme", "Kód země", "Kód země"},
            {"Nazev", "Název", "Země a popis měny"},
            {"Mena", "Popis měny", "Místní název měny"},
-           {"Kurs", "Kurs", "Kč za počet jednotek měny daný koeficientem"},
+           {"Kurs", "Kurs",
+            "Kč za počet jednotek měny daný koeficientem (0 - přepočet přes kurz k EUR)"},
            {"Zaokr", "Zaokrouhlení", "Zaokrouhlení dokladů v této měně"},
            {"Kurs_EUR", "Kurs k EUR", "Pevný přepočítací kurs k euru"},
            {"Koef", "&Koeficient", "Počet jednotek měny, pro který platí kurs"}},
           parent) {}
+
+bool TFormulZeme::kontrolaVstupu() {
+    const std::optional<OdmitnutiMeny> odmitnuti =
+        KontrolaKurzu(editBox(QStringLiteral("Kurs"))->numberValue(),
+                      editBox(QStringLiteral("Koef"))->numberValue(),
+                      editBox(QStringLiteral("Kurs_EUR"))->numberValue());
+    if (!odmitnuti) return true;
+    Platform::current().error(odmitnuti->zprava);
+    focusEntryWidget(editBox(odmitnuti->pole));
+    return false;
+}
+
+void TFormulZeme::SmazatClick() {
+    Table& meny = table();
+    if (!entryShown() && meny.active() && meny.hasRecord()) {
+        try {
+            if (const std::optional<QString> odmitnuti = OdmitnutiSmazaniMeny(
+                    meny.database(), meny.field(QStringLiteral("KOD_Meny")).asString(),
+                    nastaveniProgramu().DomaciMena)) {
+                Platform::current().error(*odmitnuti);
+                return;
+            }
+        } catch (const StorageError& e) {
+            reportStorageError(e);
+            return;
+        }
+    }
+    TFormulCiselnik::SmazatClick();
+}
 
 // --- code designations -----------------------------------------------------------------------
 

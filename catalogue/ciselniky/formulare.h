@@ -13,6 +13,10 @@ class TFormulSkonto : public TFormulCiselnik {
     Q_OBJECT
 public:
     explicit TFormulSkonto(Table& skonto, QWidget* parent = nullptr);
+
+protected:
+    // A cash-discount period longer than the due period is asked about (caption "Varování").
+    bool kontrolaVstupu() override;
 };
 
 class TFormulObor : public TFormulCiselnik {
@@ -34,11 +38,18 @@ public:
     explicit TFormulVynSkup(Table& vynSkup, QWidget* parent = nullptr);
 };
 
-// Currencies and their rates, one record per currency and validity date.
+// Currencies and their rates, one record per currency and validity date. The code and the date
+// are required (the key); the rate is above 0 (KontrolaKurzu); the last record of the home
+// currency of the settings is not deleted.
 class TFormulZeme : public TFormulCiselnik {
     Q_OBJECT
 public:
     explicit TFormulZeme(Table& meny, QWidget* parent = nullptr);
+
+    void SmazatClick() override;
+
+protected:
+    bool kontrolaVstupu() override;
 };
 
 class TFormulKodOzn1 : public TFormulCiselnik {

@@ -5,6 +5,8 @@
 #include "table.h"
 #include "util/text_utils.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace brix {
@@ -32,6 +34,30 @@ const std::array<PoleSchranky, 9>& rozlozeni() {
 }
 
 } // namespace
+
+QString VarovaniICO(const QString& ico) {
+    const QString t = ico.trimmed();
+    if (t.isEmpty() || PlatneICO(t)) return {};
+    static const QRegularExpression osmCislic(QStringLiteral("^[0-9]{8}$"));
+    if (!osmCislic.match(t).hasMatch())
+        return QStringLiteral("IČO „%1“ nemá osm číslic. České IČO má osm číslic; hodnota zůstává, "
+                              "jak je zapsána.")
+            .arg(t);
+    return QStringLiteral("IČO „%1“ nemá správnou kontrolní číslici: podle prvních sedmi číslic "
+                          "(modulo 11) má končit číslicí %2. Hodnota zůstává, jak je zapsána.")
+        .arg(t)
+        .arg(KontrolniCisliceICO(t));
+}
+
+QString VarovaniDIC(const QString& dic) {
+    QString t = dic.trimmed();
+    if (t.isEmpty()) return {};
+    static const QRegularExpression ceske(QStringLiteral("^CZ[0-9]{8,10}$"));
+    if (ceske.match(t.toUpper().remove(QLatin1Char(' '))).hasMatch()) return {};
+    return QStringLiteral("DIČ „%1“ nemá tvar českého DIČ: „CZ“ a 8 až 10 číslic. Hodnota zůstává, "
+                          "jak je zapsána (zahraniční DIČ mají jiný tvar).")
+        .arg(t);
+}
 
 bool PlatneCisloFirmy(const QVariant& cislo) {
     if (cislo.isNull()) return false;

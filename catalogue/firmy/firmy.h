@@ -40,6 +40,15 @@ void RozsahNazvuFirem(Table& firmy, const QString& odpoved);
 // (StorageError, or Abort after the table's handler spoke) leaves both as they were.
 void SmazFirmu(Table& firmy, Table& zapisy);
 
+// ---- tax numbers -----------------------------------------------------------------------------
+// A Czech IČO has eight digits, the last the check digit of the first seven (modulo 11); a
+// Czech DIČ is "CZ" and 8 to 10 digits. Foreign partners have numbers of other shapes, so a
+// number that breaks the rule is only warned of and kept as typed. Each check answers the
+// warning with its reason, or an empty text for a blank box and a right number.
+
+QString VarovaniICO(const QString& ico);
+QString VarovaniDIC(const QString& dic);
+
 // Whether the currency code exists in "Meny" as written (case counts).
 bool ExistujeMena(Database& db, const QString& kod);
 

@@ -325,6 +325,8 @@ void TFormulFirma::vytvorVstup() {
     watch_->onF3(obor, [this] { VyberObor(); });
     watch_->onF3(dealer, [this] { VyberDealer(); });
     watch_->onLeave(mena->lineEdit(), [this] { ExitMena(); });
+    watch_->onLeave(ico->lineEdit(), [this] { ExitICO(); });
+    watch_->onLeave(dic->lineEdit(), [this] { ExitDIC(); });
     watch_->onLeave(oblast, [this] { ExitOblast(); });
 
     if (Navigator1) Navigator1->setVisibleActions({Navigator::Prior, Navigator::Next});
@@ -610,6 +612,25 @@ void TFormulFirma::ExitOblast() {
     oblasti_ << o;
     c->addItem(o);
     c->setCurrentText(o);
+}
+
+void VarujDanoveCislo(EditBox* box, const QString& varovani) {
+    static const char* const kVarovano = "brixVarovano";
+    if (varovani.isEmpty()) {
+        box->setProperty(kVarovano, QVariant());
+        return;
+    }
+    if (box->property(kVarovano).toString() == box->text()) return;
+    box->setProperty(kVarovano, box->text());
+    Platform::current().warning(varovani, caption::Varovani);
+}
+
+void TFormulFirma::ExitICO() {
+    if (EditBox* b = box(QStringLiteral("ICO"))) VarujDanoveCislo(b, VarovaniICO(b->text()));
+}
+
+void TFormulFirma::ExitDIC() {
+    if (EditBox* b = box(QStringLiteral("DIC"))) VarujDanoveCislo(b, VarovaniDIC(b->text()));
 }
 
 void TFormulFirma::SchrankaKopirujClick() {

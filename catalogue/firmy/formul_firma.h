@@ -20,6 +20,11 @@ namespace brix {
 
 class TDataCis;
 
+// The warning of a tax number left in its box (VarovaniICO, VarovaniDIC of firmy.h), shown once
+// for the text the box holds (caption "Varování"); the value stays as typed. An empty warning
+// forgets what was warned, so the same wrong number typed again is warned again.
+void VarujDanoveCislo(EditBox* box, const QString& varovani);
+
 class TFormulFirma : public RegisterForm {
     Q_OBJECT
 public:
@@ -53,9 +58,11 @@ public:
     void RozsahNazevClick();
     void RozsahMestoClick();
     void OznaceneVetyClick();
-    // The leaving rules of the currency and region boxes.
+    // The leaving rules of the currency and region boxes, and of the tax numbers (a warning).
     void ExitMena();
     void ExitOblast();
+    void ExitICO();
+    void ExitDIC();
     // "&C" and "&V".
     void SchrankaKopirujClick();
     void SchrankaVlozClick();

@@ -49,6 +49,7 @@ const TextKey kTextKeys[] = {
     {"DLVar", &NastaveniProgramu::DLVar, &PoleNastaveni::DLVar},
     {"FaVVar", &NastaveniProgramu::FaVVar, &PoleNastaveni::FaVVar},
     {"PoklOVar", &NastaveniProgramu::PoklOVar, &PoleNastaveni::PoklOVar},
+    {"DomaciMena", &NastaveniProgramu::DomaciMena, &PoleNastaveni::DomaciMena},
 };
 
 bool keyIs(const QString& upperKey, const char* key) {
@@ -255,6 +256,7 @@ bool prevezmiPoleNastaveni(const PoleNastaveni& pole, NastaveniProgramu& n) {
     t.Zaokr_SklKar = *zaokrSklKar;
     for (const TextKey& k : kTextKeys)
         t.*k.value = pole.*k.field;
+    t.DomaciMena = oneLine(pole.DomaciMena).trimmed().toUpper();
     t.FAV_POCET_TISKU = count(pole.FAV_POCET_TISKU);
     t.DL_POCET_TISKU = count(pole.DL_POCET_TISKU);
     t.Tiskarna = pole.Tiskarna;
@@ -298,6 +300,7 @@ QStringList radkyNastaveni(const PoleNastaveni& pole, const NastaveniProgramu& p
         QStringLiteral("Tiskarna=") + QString::number(pole.Tiskarna),
         flag("PRENOSUZIVATEL"),
         QStringLiteral("SazbyDPH=") + textSazebDPH(prevzate.SazbyDPH),
+        QStringLiteral("DomaciMena=") + oneLine(pole.DomaciMena).trimmed().toUpper(),
     };
 }
 
@@ -322,7 +325,13 @@ UdajeFirmy UdajeFirmy::zRadku(const QStringList& radky) {
                                     &u.Ucet,  &u.Telefon,       &u.Fax,   &u.CisloRegistrace};
     for (int i = 0; i < kPocetRadku && i < radky.size(); ++i)
         *fields[i] = radky[i];
+    u.Email = radky.value(kPocetRadku);
+    u.PlatceDPH = radky.value(kPocetRadku + 1).trimmed().toUpper() == QLatin1String("TRUE");
     return u;
+}
+
+QStringList UdajeFirmy::radkySouboru() const {
+    return radky() << Email << (PlatceDPH ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 const QStringList& UdajeFirmy::popisky() {
@@ -346,7 +355,7 @@ StavNacteni nactiUdajeFirmy(const QString& datovyKoren, UdajeFirmy& udaje) {
 }
 
 bool ulozUdajeFirmy(const QString& datovyKoren, const UdajeFirmy& udaje) {
-    QStringList lines = udaje.radky();
+    QStringList lines = udaje.radkySouboru();
     for (QString& line : lines)
         line = oneLine(line);
     return writeLines(datovyKoren, kSouborUdajuFirmy, lines);

@@ -49,6 +49,9 @@ struct NastaveniProgramu {
     // The valid VAT rates in percent, the first the default of a new product (key "SazbyDPH",
     // written "21, 12, 0"). Never empty.
     QVector<Decimal> SazbyDPH = {Decimal(21), Decimal(12), Decimal(0)};
+    // The currency of the prices and documents (key "DomaciMena"): its code list record stays
+    // while the settings name it. Empty: none named.
+    QString DomaciMena = QStringLiteral("CZK");
 
     bool jePlatnaSazbaDPH(Decimal sazba) const { return SazbyDPH.contains(sazba); }
 
@@ -78,6 +81,7 @@ struct PoleNastaveni {
     QString PoklOVar;
     int Tiskarna = 1; // index in the printer chooser
     QString SazbyDPH; // the rates as written, "21, 12, 0"
+    QString DomaciMena;
 };
 
 // "21, 12, 0" (", " or ";" between rates, a decimal comma or point within one) into the rates;
@@ -121,7 +125,9 @@ QStringList radkyNastaveni(const PoleNastaveni& pole, const NastaveniProgramu& p
 bool ulozNastaveni(const QString& datovyKoren, const PoleNastaveni& pole,
                    NastaveniProgramu& nastaveni);
 
-// The own company, printed on every document. Twelve lines in this order.
+// The own company, printed on every document. Twelve lines in this order, then the e-mail and
+// whether the company is a VAT payer ("True"/"False"), which invoices need; a file of twelve
+// lines has neither.
 struct UdajeFirmy {
     QString Nazev;
     QString ObchodniJmeno;
@@ -135,10 +141,15 @@ struct UdajeFirmy {
     QString Telefon;
     QString Fax;
     QString CisloRegistrace;
+    QString Email;
+    bool PlatceDPH = false;
 
     static constexpr int kPocetRadku = 12;
+    // The twelve lines (the parameters of every print).
     QStringList radky() const;
-    // Missing lines stay empty, lines after the twelfth are ignored.
+    // The lines of the file: the twelve, the e-mail and the VAT-payer flag.
+    QStringList radkySouboru() const;
+    // Missing lines stay empty (not a VAT payer), lines after the fourteenth are ignored.
     static UdajeFirmy zRadku(const QStringList& radky);
     // The captions of the twelve fields of the own-company form.
     static const QStringList& popisky();

@@ -78,16 +78,21 @@ QString NazevPracovniTabulky(const std::function<bool(const QString&)>& obsazeno
     return QString();
 }
 
-bool PlatneICO(QStringView ico) {
-    if (ico.size() != 8) return false;
+int KontrolniCisliceICO(QStringView ico) {
+    if (ico.size() < 7) return -1;
     int soucet = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (ico[i] < u'0' || ico[i] > u'9') return false;
-        if (i < 7) soucet += (ico[i].unicode() - u'0') * (8 - i);
+    for (int i = 0; i < 7; ++i) {
+        if (ico[i] < u'0' || ico[i] > u'9') return -1;
+        soucet += (ico[i].unicode() - u'0') * (8 - i);
     }
     const int zbytek = soucet % 11;
-    const int kontrolni = zbytek == 0 ? 1 : zbytek == 1 ? 0 : 11 - zbytek;
-    return ico[7].unicode() - u'0' == kontrolni;
+    return zbytek == 0 ? 1 : zbytek == 1 ? 0 : 11 - zbytek;
+}
+
+bool PlatneICO(QStringView ico) {
+    if (ico.size() != 8 || ico[7] < u'0' || ico[7] > u'9') return false;
+    const int kontrolni = KontrolniCisliceICO(ico);
+    return kontrolni >= 0 && ico[7].unicode() - u'0' == kontrolni;
 }
 
 bool PlatnePSC(QStringView psc) {

@@ -296,6 +296,14 @@ bool valuesOf(std::string_view chars, const QString& t, std::vector<int>* values
     return true;
 }
 
+// The modulo-43 check character's value of Code 39 values.
+int code39Check(const std::vector<int>& values) {
+    int sum = 0;
+    for (int v : values)
+        sum += v;
+    return sum % 43;
+}
+
 bool encodeCode39(Builder& b, int type, const QString& t, bool check) {
     QString chars;
     if (type == bcCode39Full) {
@@ -308,12 +316,9 @@ bool encodeCode39(Builder& b, int type, const QString& t, bool check) {
     }
     std::vector<int> values;
     if (!valuesOf(kCode39Chars, chars, &values)) return false;
-    if (check) {
-        int sum = 0;
-        for (int v : values)
-            sum += v;
-        values.push_back(sum % 43);
-    }
+    // The check character of Code 39 is in its prepared text already; full ASCII computes it
+    // over the encoded pairs and keeps it in the symbol only.
+    if (check && type == bcCode39Full) values.push_back(code39Check(values));
     b.narrowWide(kCode39[43]);
     for (int v : values) {
         b.add(BarElement::Space, 1);
@@ -551,7 +556,14 @@ QString prepareBarcode(int type, const QString& content, bool checkDigit) {
     case bcPostNet:
         t += QChar(u'0' + postnetCheckDigit(t));
         break;
-    case bcCode39:
+    case bcCode39: {
+        t = t.toUpper();
+        // The check character is printed under the bars with the data it checks.
+        std::vector<int> values;
+        if (checkDigit && valuesOf(kCode39Chars, t, &values))
+            t += QLatin1Char(kCode39Chars[size_t(code39Check(values))]);
+        break;
+    }
     case bcCode93:
         t = t.toUpper();
         break;

@@ -72,8 +72,9 @@ int zvetseniValue(const QString& text);
 
 // The content prepared for its symbology: numeric-only symbologies keep digits (every other
 // character becomes "0", spaces around are removed); fixed-length ones come to their length;
-// check digits are computed where the symbology or the flag asks for them. The check
-// characters of Code 39 (modulo 43), Code 128 and Code 93 belong to the symbol, not the text.
+// check digits are computed where the symbology or the flag asks for them. Code 39's
+// modulo-43 check character (with the flag) ends the text, as it is printed under the bars;
+// those of full-ASCII Code 39, Code 128 and Code 93 belong to the symbol, not the text.
 QString prepareBarcode(int type, const QString& content, bool checkDigit);
 
 // The check digits (exposed for tests): EAN and UPC modulo 10 with weights 3 and 1 from the

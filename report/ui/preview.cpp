@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include "dialogparts.h"
 #include "paper.h"
 #include "platform.h"
 #include "previewfiles.h"
@@ -220,22 +221,8 @@ TFormSestP::TFormSestP(TSestava& report, const PreviewRequest& request, QWidget*
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1024, 768);
-    switch (request.position) {
-    case PreviewRequest::Position::Designed:
-        if (!request.rect.isEmpty()) setGeometry(request.rect);
-        break;
-    case PreviewRequest::Position::ScreenCenter:
-        if (!request.rect.isEmpty()) resize(request.rect.size());
-        move(screen.center() - rect().center());
-        break;
-    case PreviewRequest::Position::Default:
-        resize(std::min(screen.width(), 1000), std::min(screen.height(), screen.height() * 9 / 10));
-        break;
-    }
-    if (request.state == PreviewRequest::State::Maximized)
-        setWindowState(Qt::WindowMaximized);
-    else if (request.state == PreviewRequest::State::Minimized)
-        setWindowState(Qt::WindowMinimized);
+    placeWindow(*this, request.rect, request.position, request.state,
+                QSize(1000, screen.height() * 9 / 10));
 }
 
 TFormSestP::~TFormSestP() = default;
@@ -577,6 +564,29 @@ bool TFormSestP::previewOther(const TPrintDialogTyp& settings) {
     current_ = 0;
     showPages();
     return true;
+}
+
+void placeWindow(QWidget& window, const QRect& rect, PreviewRequest::Position position,
+                 PreviewRequest::State state, const QSize& fallback) {
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
+    switch (position) {
+    case PreviewRequest::Position::Designed:
+        if (!rect.isEmpty()) window.setGeometry(rect);
+        break;
+    case PreviewRequest::Position::ScreenCenter:
+        if (!rect.isEmpty()) window.resize(rect.size());
+        window.move(screen.center() - window.rect().center());
+        break;
+    case PreviewRequest::Position::Default:
+        window.resize(fallback.boundedTo(screen.size()));
+        break;
+    }
+    if (state == PreviewRequest::State::Maximized)
+        window.setWindowState(Qt::WindowMaximized);
+    else if (state == PreviewRequest::State::Minimized)
+        window.setWindowState(Qt::WindowMinimized);
 }
 
 int showPreviewWindow(TSestava& report, const PreviewRequest& request) {

@@ -1,5 +1,6 @@
 #include "reportwindows.h"
 
+#include "designer.h"
 #include "preview.h"
 #include "printing.h"
 #include "progress.h"
@@ -13,6 +14,7 @@ namespace brix::report {
 void installReportWindows() {
     ReportWindows& w = TSestava::installedWindows();
     w.preview = showPreviewWindow;
+    w.designer = openDesigner;
     w.progress = showProgressWindow;
     w.printer = [](TSestava& r, int printerIndex, const QString& port) {
         return printPrepared(r, printerIndex, port,

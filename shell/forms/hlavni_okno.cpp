@@ -39,9 +39,27 @@ TFormMenu::TFormMenu(QWidget* parent) : QMainWindow(parent) {
     panel->addWidget(LabelProdukt);
     panel->addStretch();
     svisle->addLayout(panel);
+    // Who works, for whom and where: the first thing a new shop wants to see.
+    auto stav = [stred, svisle](const char* jmeno) {
+        auto* l = new QLabel(stred);
+        l->setObjectName(QString::fromLatin1(jmeno));
+        l->setTextFormat(Qt::PlainText);
+        svisle->addWidget(l);
+        return l;
+    };
+    LabelFirma = stav("LabelFirma");
+    QFont tucne = LabelFirma->font();
+    tucne.setBold(true);
+    LabelFirma->setFont(tucne);
+    LabelUzivatel = stav("LabelUzivatel");
+    LabelKoren = stav("LabelKoren");
+    LabelZacatek = stav("LabelZacatek");
+    LabelZacatek->setText(kZacatekNovehoObchodu);
+    LabelZacatek->setVisible(false);
     ProgressBar = new QProgressBar(stred);
     ProgressBar->setVisible(false);
     svisle->addWidget(ProgressBar);
+    svisle->addStretch(); // the lines stay together when the window is taller
     setCentralWidget(stred);
 
     QHash<QString, QMenu*> menu;
@@ -67,16 +85,6 @@ TFormMenu::TFormMenu(QWidget* parent) : QMainWindow(parent) {
         obnov(p.id);
     }
 
-    auto stav = [this](const char* jmeno) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(jmeno));
-        l->setTextFormat(Qt::PlainText);
-        statusBar()->addWidget(l);
-        return l;
-    };
-    LabelUzivatel = stav("LabelUzivatel");
-    LabelFirma = stav("LabelFirma");
-    LabelKoren = stav("LabelKoren");
     statusBar()->setSizeGripEnabled(false);
 
     // Small, but the whole menu shows: no menu hides behind the overflow button.
@@ -84,27 +92,33 @@ TFormMenu::TFormMenu(QWidget* parent) : QMainWindow(parent) {
     resize(std::max(420, minimumWidth()), sizeHint().height());
 }
 
-void TFormMenu::zobrazStav(const QString& uzivatel, const QString& firma, const QString& koren) {
+void TFormMenu::zobrazStav(const QString& uzivatel, const QString& firma, const QString& koren,
+                           bool prazdnyKatalog) {
     LabelUzivatel->setText(QStringLiteral("Uživatel: ") + uzivatel);
-    LabelFirma->setText(QStringLiteral("Firma: ") + firma);
+    LabelFirma->setText(firma.trimmed().isEmpty()
+                            ? QStringLiteral("Firma: nezadána (Servis, Nastavení firmy)")
+                            : QStringLiteral("Firma: ") + firma);
     LabelKoren->setText(QStringLiteral("Data: ") + QDir::toNativeSeparators(koren));
-    LabelFirma->setVisible(!firma.trimmed().isEmpty());
     LabelKoren->setToolTip(QDir::toNativeSeparators(koren));
-    // The status line may be wider than the menu: the window grows to show it, within the
-    // screen (a long path of the data root is shortened in the middle, whole in its tip).
-    int potreba = 24;
-    for (QLabel* l : {LabelUzivatel, LabelFirma, LabelKoren})
-        if (!l->isHidden()) potreba += l->fontMetrics().horizontalAdvance(l->text()) + 16;
+    LabelZacatek->setVisible(prazdnyKatalog);
+    // The lines may be wider than the menu: the window grows to show them, within the screen (a
+    // long path of the data root is shortened in the middle, whole in its tip).
+    const int okraj = 40;
+    int potreba = 0;
+    for (QLabel* l : {LabelUzivatel, LabelFirma, LabelKoren, LabelZacatek})
+        if (!l->isHidden())
+            potreba = std::max(potreba, l->fontMetrics().horizontalAdvance(l->text()) + okraj);
     const int nejvic = screen() ? screen()->availableGeometry().width() * 3 / 4 : 1000;
-    if (potreba > nejvic) {
-        const QString cesta = QDir::toNativeSeparators(koren);
-        const int zbyva = LabelKoren->fontMetrics().horizontalAdvance(cesta) - (potreba - nejvic);
+    const int cesta = LabelKoren->fontMetrics().horizontalAdvance(LabelKoren->text()) + okraj;
+    if (cesta > nejvic) {
+        const QString text = QDir::toNativeSeparators(koren);
+        const int zbyva = LabelKoren->fontMetrics().horizontalAdvance(text) - (cesta - nejvic);
         LabelKoren->setText(
             QStringLiteral("Data: ") +
-            LabelKoren->fontMetrics().elidedText(cesta, Qt::ElideMiddle, std::max(zbyva, 80)));
-        potreba = nejvic;
+            LabelKoren->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(zbyva, 80)));
     }
-    resize(std::max(width(), potreba), height());
+    potreba = std::min(potreba, nejvic);
+    resize(std::max(width(), potreba), sizeHint().height());
 }
 
 void TFormMenu::closeEvent(QCloseEvent* e) {
@@ -141,6 +155,7 @@ void TFormMenu::spustPrikaz(const QString& id) {
     }
     const auto obsluha = obsluhy_.value(id); // a copy: the handler may rewire commands
     obsluha();
+    if (poPrikazu_) poPrikazu_();
 }
 
 void TFormMenu::obnov(const QString& id) {

@@ -1,9 +1,10 @@
 #pragma once
-// The main window: the product panel, the hidden progress bar of the statistics, the main menu
-// built from the table of commands and a status line with the logged-in employee, the own
-// company and the data root. A command bound to a right is enabled once the login has granted
-// it; a command whose form is not built yet says "Připravuje se" when chosen. The window is wide
-// enough for its whole menu and opens where it was left on this machine.
+// The main window: the product panel, the own company, the logged-in employee and the data root,
+// while the catalogue is empty the line saying where to begin, the hidden progress bar of the
+// statistics and the main menu built from the table of commands. A command bound to a right is
+// enabled once the login has granted it; a command whose form is not built yet says
+// "Připravuje se" when chosen. The window is wide enough for its whole menu and opens where it
+// was left on this machine.
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,8 +27,12 @@ public:
 
     // Gives the command its handler; a command without one says "Připravuje se" when chosen.
     void nastavObsluhu(const QString& id, std::function<void()> obsluha);
-    // The status line: who works, for which company, on which data root.
-    void zobrazStav(const QString& uzivatel, const QString& firma, const QString& koren);
+    // Who works, for which company, on which data root; with `prazdnyKatalog` the line saying
+    // where a new shop begins.
+    void zobrazStav(const QString& uzivatel, const QString& firma, const QString& koren,
+                    bool prazdnyKatalog = false);
+    // Called after every command has run (the shell shows the state again).
+    void nastavPoPrikazu(std::function<void()> f) { poPrikazu_ = std::move(f); }
     // Enables the commands of the granted module codes (never disables one).
     void povolPrava(const QSet<QString>& moduly);
 
@@ -46,6 +51,7 @@ public:
     QLabel* LabelUzivatel = nullptr;
     QLabel* LabelFirma = nullptr;
     QLabel* LabelKoren = nullptr;
+    QLabel* LabelZacatek = nullptr; // "Začněte číselníky: ..." while the catalogue is empty
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -56,6 +62,11 @@ private:
     QHash<QString, QAction*> akce_;
     QHash<QString, std::function<void()>> obsluhy_;
     QSet<QString> povoleno_;
+    std::function<void()> poPrikazu_;
 };
+
+// Where a new shop begins, shown while its catalogue is empty.
+inline const QString kZacatekNovehoObchodu =
+    QStringLiteral("Začněte číselníky: sklady, měny, firmy, výrobky");
 
 } // namespace brix

@@ -1,5 +1,8 @@
 #include "nastaveni_form.h"
 
+#include "box_watch.h"
+#include "firmy.h"
+#include "formul_firma.h"
 #include "platform.h"
 
 #include <QCheckBox>
@@ -17,9 +20,10 @@
 namespace brix {
 
 namespace {
-// The lines of the own-company file that have a fixed shape.
+// The lines of the own-company file that have a fixed shape or a rule.
 constexpr int kRadekPSC = 4;
 constexpr int kRadekICO = 5;
+constexpr int kRadekDIC = 6;
 } // namespace
 
 TFormulNastaveni::TFormulNastaveni(const QString& datovyKoren, QWidget* parent)
@@ -76,6 +80,13 @@ TFormulNastaveni::TFormulNastaveni(const QString& datovyKoren, QWidget* parent)
     EditSazbyDPH = edit("Sazby DPH");
     EditSazbyDPH->setToolTip(QStringLiteral("Platné sazby DPH v procentech, první je výchozí "
                                             "sazba nového výrobku (např. 21, 12, 0)"));
+    EditDomaciMena = new EditBox(EditBox::Kind::Text, this);
+    EditDomaciMena->setObjectName(QStringLiteral("EditDomaciMena"));
+    EditDomaciMena->setMaxLength(3);
+    EditDomaciMena->setUpperCase(true);
+    EditDomaciMena->setHint(QStringLiteral("Kód měny cen a dokladů (např. CZK); dokud je zde "
+                                           "uvedena, nelze ji v číselníku měn smazat"));
+    f->addRow(QStringLiteral("Domácí měna"), EditDomaciMena);
     ComboTiskarna = new QComboBox(this);
     ComboTiskarna->addItems(Platform::current().printerNames());
     f->addRow(QStringLiteral("Přednastavená tiskárna"), ComboTiskarna);
@@ -114,6 +125,7 @@ void TFormulNastaveni::zobrazPole(const PoleNastaveni& p) {
     EditDLPocet->setText(p.DL_POCET_TISKU);
     EditPoklOVar->setText(p.PoklOVar);
     EditSazbyDPH->setText(p.SazbyDPH);
+    EditDomaciMena->setText(p.DomaciMena);
     tiskarna_ = p.Tiskarna;
     ComboTiskarna->setCurrentIndex(
         p.Tiskarna >= 0 && p.Tiskarna < ComboTiskarna->count() ? p.Tiskarna : -1);
@@ -140,6 +152,7 @@ PoleNastaveni TFormulNastaveni::pole() const {
     p.DL_POCET_TISKU = EditDLPocet->text();
     p.PoklOVar = EditPoklOVar->text();
     p.SazbyDPH = EditSazbyDPH->text();
+    p.DomaciMena = EditDomaciMena->text();
     p.Tiskarna = ComboTiskarna->currentIndex() >= 0 ? ComboTiskarna->currentIndex() : tiskarna_;
     return p;
 }
@@ -163,10 +176,10 @@ TFormulUdajeFirmy::TFormulUdajeFirmy(const QString& datovyKoren, QWidget* parent
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     const QStringList popisky = UdajeFirmy::popisky();
+    auto* watch = new BoxWatch(this);
     for (int i = 0; i < UdajeFirmy::kPocetRadku; ++i) {
         auto* e = new EditBox(EditBox::Kind::Text, this);
         if (i == kRadekPSC) e->setFormat(EditBox::Format::Psc);
-        if (i == kRadekICO) e->setFormat(EditBox::Format::Ico);
         // Names and addresses are printed on every document: room for them whole.
         if (i != kRadekPSC && i != kRadekICO)
             e->lineEdit()->setMinimumWidth(e->lineEdit()->fontMetrics().averageCharWidth() * 40);
@@ -176,6 +189,21 @@ TFormulUdajeFirmy::TFormulUdajeFirmy(const QString& datovyKoren, QWidget* parent
         f->addRow(popisky.value(i), e);
         Pole.push_back(e);
     }
+    // The tax numbers as the partners have them: a number of another shape is warned of.
+    Pole[kRadekICO]->setMaxLength(10);
+    Pole[kRadekDIC]->setMaxLength(20);
+    watch->onLeave(Pole[kRadekICO]->lineEdit(), [this] { ExitICO(); });
+    watch->onLeave(Pole[kRadekDIC]->lineEdit(), [this] { ExitDIC(); });
+    EditEmail = new EditBox(EditBox::Kind::Text, this);
+    EditEmail->setObjectName(QStringLiteral("EditEmail"));
+    EditEmail->setMaxLength(60);
+    EditEmail->setHint(QStringLiteral("Adresa elektronické pošty firmy (na fakturách)"));
+    EditEmail->lineEdit()->installEventFilter(this);
+    f->addRow(QStringLiteral("E-mail"), EditEmail);
+    CheckPlatceDPH = new QCheckBox(QStringLiteral("plátce DPH"), this);
+    CheckPlatceDPH->setObjectName(QStringLiteral("CheckPlatceDPH"));
+    CheckPlatceDPH->setToolTip(QStringLiteral("Zaškrtnuto - firma je plátcem DPH (na fakturách)"));
+    f->addRow(QString(), CheckPlatceDPH);
     l->addLayout(f);
     auto* tlacitka = new QDialogButtonBox(this);
     QPushButton* ok = tlacitka->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
@@ -195,13 +223,26 @@ void TFormulUdajeFirmy::nacti() {
     const QStringList r = u.radky();
     for (int i = 0; i < Pole.size(); ++i)
         Pole[i]->setText(r.value(i));
+    EditEmail->setText(u.Email);
+    CheckPlatceDPH->setChecked(u.PlatceDPH);
 }
 
 UdajeFirmy TFormulUdajeFirmy::udaje() const {
     QStringList r;
     for (EditBox* e : Pole)
         r << e->text();
-    return UdajeFirmy::zRadku(r);
+    UdajeFirmy u = UdajeFirmy::zRadku(r);
+    u.Email = EditEmail->text().trimmed();
+    u.PlatceDPH = CheckPlatceDPH->isChecked();
+    return u;
+}
+
+void TFormulUdajeFirmy::ExitICO() {
+    VarujDanoveCislo(Pole[kRadekICO], VarovaniICO(Pole[kRadekICO]->text()));
+}
+
+void TFormulUdajeFirmy::ExitDIC() {
+    VarujDanoveCislo(Pole[kRadekDIC], VarovaniDIC(Pole[kRadekDIC]->text()));
 }
 
 void TFormulUdajeFirmy::ButtonOkClick() {

@@ -38,6 +38,7 @@ public:
               *EditFaVVar = nullptr, *EditPoklOVar = nullptr, *EditSazbyDPH = nullptr;
     // Copies of a print: 1 at least.
     EditBox *EditFaVPocet = nullptr, *EditDLPocet = nullptr;
+    EditBox* EditDomaciMena = nullptr;
     QComboBox* ComboTiskarna = nullptr;
 
 private:
@@ -54,11 +55,16 @@ public:
 
     void nacti();
     UdajeFirmy udaje() const;
-    // Saves and closes; a PSČ or IČO of a wrong shape is refused with the focus in its box (a
-    // wrong IČO check digit is only a warning).
+    // Saves and closes; a PSČ of a wrong shape is refused with the focus in its box. An IČO or
+    // DIČ of a wrong shape is warned of when its box is left and kept as typed.
     void ButtonOkClick();
+    // The leaving rules of the tax numbers: the warning (caption "Varování") once per text.
+    void ExitICO();
+    void ExitDIC();
 
     QVector<EditBox*> Pole; // the twelve fields in the order of the file
+    EditBox* EditEmail = nullptr;
+    QCheckBox* CheckPlatceDPH = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -8,12 +8,30 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace brix {
+
+namespace {
+
+// A new password's box with the rule of passwords beside it, shown before any error.
+QWidget* sPravidlem(QLineEdit* heslo) {
+    auto* w = new QWidget(heslo->parentWidget());
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    heslo->setParent(w);
+    l->addWidget(heslo, 1);
+    auto* pravidlo = new QLabel(QStringLiteral("(") + PravidloHesla() + QStringLiteral(")"), w);
+    pravidlo->setObjectName(QStringLiteral("LabelPravidloHesla"));
+    l->addWidget(pravidlo);
+    return w;
+}
+
+} // namespace
 
 TPasswordDlg::TPasswordDlg(TDataCis& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setObjectName(QStringLiteral("PasswordDlg"));
@@ -74,7 +92,7 @@ TFormulPrvniStart::TFormulPrvniStart(TDataCis& dm, QWidget* parent) : QDialog(pa
     EditHesloZnovu = new QLineEdit(this);
     EditHesloZnovu->setEchoMode(QLineEdit::Password);
     f->addRow(QStringLiteral("Příjmení správce"), EditPrijmeni);
-    f->addRow(QStringLiteral("Heslo"), EditHeslo);
+    f->addRow(QStringLiteral("Heslo"), sPravidlem(EditHeslo));
     f->addRow(QStringLiteral("Heslo znovu"), EditHesloZnovu);
     l->addLayout(f);
     // Instead of a new administrator: the data of the old program, employees included.
@@ -109,6 +127,54 @@ void TFormulPrvniStart::ButtonOkClick() {
         Platform::current().error(e.message());
     } catch (const Abort&) {
     }
+}
+
+TFormulZmenaHesla::TFormulZmenaHesla(TDataCis& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setObjectName(QStringLiteral("FormulZmenaHesla"));
+    setWindowTitle(QStringLiteral("Změna hesla"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Zaměstnanec: ") + PrihlasenyUzivatel(), this));
+    auto* f = new QFormLayout;
+    auto heslo = [this](const char* jmeno) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(jmeno));
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(20);
+        return e;
+    };
+    EditStare = heslo("EditStare");
+    EditNove = heslo("EditNove");
+    EditNoveZnovu = heslo("EditNoveZnovu");
+    f->addRow(QStringLiteral("Současné heslo"), EditStare);
+    f->addRow(QStringLiteral("Nové heslo"), sPravidlem(EditNove));
+    f->addRow(QStringLiteral("Nové heslo znovu"), EditNoveZnovu);
+    l->addLayout(f);
+    auto* tlacitka = new QDialogButtonBox(this);
+    QPushButton* ok = tlacitka->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
+    tlacitka->addButton(QStringLiteral("&Zruš"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TFormulZmenaHesla::ButtonOkClick);
+    connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    l->addWidget(tlacitka);
+    EditStare->setFocus();
+}
+
+void TFormulZmenaHesla::ButtonOkClick() {
+    bool chybneStare = false;
+    try {
+        if (ZmenVlastniHeslo(dm_, EditStare->text(), EditNove->text(), EditNoveZnovu->text(),
+                             &chybneStare)) {
+            Platform::current().information(QStringLiteral("Heslo bylo změněno."));
+            accept();
+            return;
+        }
+    } catch (const StorageError& e) {
+        Platform::current().error(e.message());
+    } catch (const Abort&) {
+    }
+    QLineEdit* chybne = chybneStare ? EditStare : EditNove;
+    chybne->setFocus();
+    chybne->selectAll();
 }
 
 } // namespace brix

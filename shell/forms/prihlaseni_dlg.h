@@ -1,5 +1,6 @@
 #pragma once
-// The login dialog and the first-start dialog that creates the first administrator.
+// The login dialog, the first-start dialog that creates the first administrator, and the
+// change of the logged-in employee's own password.
 
 #include <QDialog>
 #include <QSet>
@@ -53,6 +54,24 @@ public:
 private:
     TDataCis& dm_;
     bool prevedeno_ = false;
+};
+
+// "Změnit heslo": the present password, the new one twice; the rule of passwords is shown
+// beside the new one.
+class TFormulZmenaHesla : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormulZmenaHesla(TDataCis& dm, QWidget* parent = nullptr);
+
+    QLineEdit* EditStare = nullptr;
+    QLineEdit* EditNove = nullptr;
+    QLineEdit* EditNoveZnovu = nullptr;
+
+    // Changes the password and closes with OK; a refusal is shown and the box in error focused.
+    void ButtonOkClick();
+
+private:
+    TDataCis& dm_;
 };
 
 } // namespace brix

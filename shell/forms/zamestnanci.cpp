@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -76,12 +77,24 @@ TFormulZamestVstup::TFormulZamestVstup(TDataCis& dm, QWidget* parent) : QDialog(
     EditHeslo->setMaxLength(20);
     EditHeslo->setStatusTip(
         QStringLiteral("Heslo je kódované, pod tímto se zaměstnanec přihlašuje do systému "));
+    EditHesloZnovu = new QLineEdit(stranka);
+    EditHesloZnovu->setObjectName(QStringLiteral("EditHesloZnovu"));
+    EditHesloZnovu->setEchoMode(QLineEdit::Password);
+    EditHesloZnovu->setMaxLength(20);
+    EditHesloZnovu->setStatusTip(QStringLiteral("Nové heslo ještě jednou, pro kontrolu"));
+    auto* hesloRadek = new QHBoxLayout;
+    hesloRadek->addWidget(EditHeslo, 1);
+    auto* pravidlo =
+        new QLabel(QStringLiteral("(") + PravidloHesla() + QStringLiteral(")"), stranka);
+    pravidlo->setObjectName(QStringLiteral("LabelPravidloHesla"));
+    hesloRadek->addWidget(pravidlo);
     f->addRow(QStringLiteral("Příjmení"), EditPrijmeni);
     f->addRow(QStringLiteral("Jméno"), EditJmeno);
     f->addRow(QStringLiteral("Narození"), EditNarozen);
     f->addRow(QStringLiteral("Provize"), EditProvize);
     f->addRow(QStringLiteral("Poznámka"), MemoPoznamka);
-    f->addRow(QStringLiteral("Heslo"), EditHeslo);
+    f->addRow(QStringLiteral("Heslo"), hesloRadek);
+    f->addRow(QStringLiteral("Heslo znovu"), EditHesloZnovu);
     PageControl->addTab(stranka, QStringLiteral("Vstup"));
     l->addWidget(PageControl);
 
@@ -103,7 +116,7 @@ TFormulZamestVstup::TFormulZamestVstup(TDataCis& dm, QWidget* parent) : QDialog(
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              EditPrijmeni->lineEdit(), EditJmeno->lineEdit(), EditNarozen->lineEdit(),
-             EditProvize->lineEdit(), MemoPoznamka, EditHeslo})
+             EditProvize->lineEdit(), MemoPoznamka, EditHeslo, EditHesloZnovu})
         w->installEventFilter(this);
 }
 
@@ -124,6 +137,7 @@ void TFormulZamestVstup::nacti() {
     EditProvize->setValue(hodnota("PROVIZE"));
     MemoPoznamka->setPlainText(hodnota("Poznamka").toString());
     EditHeslo->clear();
+    EditHesloZnovu->clear();
     const bool novy = z.state() == TableState::Insert;
     puvodniPrijmeni_ = novy ? QString() : hodnota("PRIJMENI").toString();
     puvodniJmeno_ = novy ? QString() : hodnota("JMENO").toString();
@@ -144,6 +158,16 @@ void TFormulZamestVstup::ButtonOkClick() {
                 QStringLiteral("Zadejte příjmení zaměstnance, bez něj nelze záznam uložit."));
             EditPrijmeni->lineEdit()->setFocus();
             return;
+        }
+        // A new password, typed twice alike.
+        if (!EditHeslo->text().isEmpty() || !EditHesloZnovu->text().isEmpty()) {
+            if (const auto odmitnuti =
+                    OdmitnutiNovehoHesla(EditHeslo->text(), EditHesloZnovu->text())) {
+                Platform::current().error(*odmitnuti);
+                EditHeslo->setFocus();
+                EditHeslo->selectAll();
+                return;
+            }
         }
         const bool vlastni =
             !puvodniPrijmeni_.isEmpty() && JePrihlaseny(puvodniPrijmeni_, puvodniJmeno_);
@@ -216,6 +240,7 @@ void TFormulZamestVstup::ButtonOkClick() {
         }
     }
     EditHeslo->clear();
+    EditHesloZnovu->clear();
     accept();
 }
 
@@ -226,6 +251,7 @@ void TFormulZamestVstup::zrus() {
         Platform::current().error(e.message());
     }
     EditHeslo->clear();
+    EditHesloZnovu->clear();
 }
 
 void TFormulZamestVstup::ButtonZrusClick() {

@@ -45,6 +45,8 @@ public:
     EditBox* EditProvize = nullptr;
     QPlainTextEdit* MemoPoznamka = nullptr;
     QLineEdit* EditHeslo = nullptr;
+    // A new password is typed twice; the rule of passwords stands beside the first box.
+    QLineEdit* EditHesloZnovu = nullptr;
     StatusBar* StatusBar1 = nullptr;
 
 protected:

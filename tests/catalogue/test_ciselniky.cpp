@@ -609,6 +609,121 @@ TEST_F(CiselnikyTest, PrintManagerOfACodeListPreviewsItsShippedTemplates) {
 
 // Every command of "&Číselníky" that is a code list opens its form, in normal mode, once the
 // right CISELNIK is granted; none without it.
+// A currency without its key is refused with the required-field message, a rate at or below 0
+// with its own (0 only for a currency converted through the euro), and the last record of the
+// home currency that the settings name is not deleted.
+TEST_F(CiselnikyTest, ACurrencyNeedsItsKeyAndARateAboveZeroAndTheHomeCurrencyStays) {
+    TFormulZeme f(*dm->TableZeme);
+    Table& t = f.table();
+    f.openRegister();
+    f.NovyClick();
+    f.editBox("Nazev")->setText("Bez kódu a data");
+    ui.answer(Button::Ok, "Prosím zadejte povinné položky", caption::Chyba);
+    f.ButtonOkClick();
+    EXPECT_TRUE(f.entryShown());
+    EXPECT_EQ(t.state(), TableState::Insert);
+    EXPECT_EQ(ui.shownMessages().last().text,
+              QStringLiteral("Prosím zadejte povinné položky: Platnost Od, Kód měny"));
+
+    f.editBox("Platnost_Od")->setText("1.1.2025");
+    f.editBox("KOD_Meny")->setText("USD");
+    for (const char* kurs : {"-25,30", "0"}) {
+        SCOPED_TRACE(kurs);
+        f.editBox("Kurs")->setText(kurs);
+        ui.answer(Button::Ok, "Kurz musí být větší než 0", caption::Chyba);
+        f.ButtonOkClick();
+        EXPECT_TRUE(f.entryShown());
+        EXPECT_EQ(f.editBox("Kurs")->text(), kurs); // nothing lost
+    }
+    f.editBox("Kurs")->setText("22,5");
+    f.editBox("Koef")->setText("0");
+    ui.answer(Button::Ok, "Koeficient musí být větší než 0", caption::Chyba);
+    f.ButtonOkClick();
+    EXPECT_TRUE(f.entryShown());
+    f.editBox("Koef")->setText("1");
+    f.ButtonOkClick();
+    EXPECT_FALSE(f.entryShown());
+    EXPECT_EQ(t.recordCount(), 1);
+
+    // A currency without a rate of its own converts through the euro: rate 0 with a euro rate.
+    f.NovyClick();
+    f.editBox("Platnost_Od")->setText("1.1.2025");
+    f.editBox("KOD_Meny")->setText("HRK");
+    f.editBox("Kurs")->setText("0");
+    f.editBox("Kurs_EUR")->setText("7,5345");
+    f.ButtonOkClick();
+    EXPECT_FALSE(f.entryShown());
+
+    // The home currency: its older rate may go, its last one not while the settings name it.
+    add(t, {{"Platnost_Od", QDate(1993, 1, 1)}, {"KOD_Meny", "CZK"}, {"Kurs", 1.0}, {"Koef", 1.0}});
+    add(t, {{"Platnost_Od", QDate(2024, 1, 1)}, {"KOD_Meny", "CZK"}, {"Kurs", 1.0}, {"Koef", 1.0}});
+    t.refresh();
+    auto smaz = [&](const QDate& od, const char* kod) {
+        ASSERT_TRUE(t.locate("Platnost_Od;KOD_Meny", {od, kod}));
+        f.DbGrid1->syncToTable();
+        f.SmazatClick();
+    };
+    ui.answer(Button::Yes, "Chceš opravdu smazat větu ?", caption::Dotaz);
+    smaz(QDate(1993, 1, 1), "CZK");
+    EXPECT_EQ(t.recordCount(), 3);
+    ui.answer(Button::Ok, "Měnu CZK nelze smazat: je domácí měnou v nastavení", caption::Chyba);
+    smaz(QDate(2024, 1, 1), "CZK");
+    EXPECT_EQ(t.recordCount(), 3);
+    // Another home currency in the settings lets it go.
+    nastaveniProgramu().DomaciMena = "EUR";
+    ui.answer(Button::Yes, "Chceš opravdu smazat větu ?", caption::Dotaz);
+    smaz(QDate(2024, 1, 1), "CZK");
+    EXPECT_EQ(t.recordCount(), 2);
+    f.closeRegister();
+}
+
+TEST(Pravidla, RatesAndPaymentPeriods) {
+    EXPECT_FALSE(KontrolaKurzu(25.0, 1.0, std::nullopt));
+    EXPECT_FALSE(KontrolaKurzu(0.0, 1.0, 7.5)); // through the euro
+    EXPECT_EQ(KontrolaKurzu(-25.3, 1.0, std::nullopt)->pole, "Kurs");
+    EXPECT_EQ(KontrolaKurzu(std::nullopt, 1.0, std::nullopt)->pole, "Kurs");
+    EXPECT_EQ(KontrolaKurzu(-1.0, 1.0, 7.5)->zprava, "Kurz musí být větší než 0");
+    EXPECT_EQ(KontrolaKurzu(25.0, 0.0, std::nullopt)->pole, "Koef");
+    EXPECT_EQ(KontrolaKurzu(25.0, 1.0, -1.0)->pole, "Kurs_EUR");
+
+    EXPECT_FALSE(VarovaniSkonta(14, 14));
+    EXPECT_FALSE(VarovaniSkonta(std::nullopt, 30));
+    EXPECT_FALSE(VarovaniSkonta(14, std::nullopt));
+    ASSERT_TRUE(VarovaniSkonta(14, 30));
+    EXPECT_TRUE(VarovaniSkonta(14, 30)->startsWith("Lhůta skonta (30 dní) je delší než splatnost "
+                                                   "(14 dní)"));
+}
+
+// A cash-discount period longer than the due period is asked about before saving; No keeps the
+// entry for correction, Yes saves it as typed.
+TEST_F(CiselnikyTest, APaymentTermWhoseDiscountOutlastsItsDueDateIsWarnedOf) {
+    TFormulSkonto f(*dm->TableSkonto);
+    f.openRegister();
+    f.NovyClick();
+    f.editBox("PC_skonto")->setText("1");
+    f.editBox("Splatnost")->setText("14");
+    f.editBox("Skonto_dni")->setText("30");
+    ui.answer(Button::No, "Lhůta skonta (30 dní) je delší než splatnost (14 dní)",
+              caption::Varovani);
+    f.ButtonOkClick();
+    EXPECT_TRUE(f.entryShown());
+    EXPECT_EQ(f.table().state(), TableState::Insert);
+    ui.answer(Button::Yes, "Lhůta skonta (30 dní) je delší než splatnost (14 dní)",
+              caption::Varovani);
+    f.ButtonOkClick();
+    EXPECT_FALSE(f.entryShown());
+    EXPECT_EQ(f.table().field("Skonto_dni").asInteger(), 30);
+    // Within the due period nothing is asked.
+    f.NovyClick();
+    f.editBox("PC_skonto")->setText("2");
+    f.editBox("Splatnost")->setText("30");
+    f.editBox("Skonto_dni")->setText("10");
+    f.ButtonOkClick();
+    EXPECT_FALSE(f.entryShown());
+    EXPECT_EQ(f.table().recordCount(), 2);
+    f.closeRegister();
+}
+
 TEST_F(CiselnikyTest, MainMenuOpensEveryCodeListWithTheRightAndNoneWithout) {
     TFormMenu menu;
     TCiselniky& c = PropojCiselniky(menu, *dm, [&](const QString& id, std::function<void()> f) {
@@ -621,6 +736,7 @@ TEST_F(CiselnikyTest, MainMenuOpensEveryCodeListWithTheRightAndNoneWithout) {
         {prikaz::RabatniTabulka, "TFormulRabSkup"},
         {prikaz::VynosoveSkupiny, "TFormulVynSkup"},
         {prikaz::Meny, "TFormulZeme"},
+        {prikaz::Sklady, "TFormulSklad"},
         {prikaz::CelniSazebnik, "TFormulCelSaz"},
         {prikaz::DruhyUctu, "TFormulDruhUctu"},
         {prikaz::Strediska, "TFormulStredGrid"},

@@ -495,3 +495,55 @@ TEST_F(FirmyTest, ChooserSearchesByNameAndLeavesThePartnerCurrent) {
     EXPECT_FALSE(f.VyberFirmu("c"));
     dm->TableFir->close();
 }
+
+// A Czech IČO has eight digits and its check digit, a Czech DIČ "CZ" and 8 to 10 digits; the
+// warning says what is wrong and what the check digit should be. Blank boxes say nothing.
+TEST(DanovaCisla, WarningsSayTheReasonAndRightNumbersAreQuiet) {
+    EXPECT_TRUE(VarovaniICO("").isEmpty());
+    EXPECT_TRUE(VarovaniICO("00006947").isEmpty());
+    EXPECT_TRUE(VarovaniICO(" 25596721 ").isEmpty());
+    EXPECT_EQ(VarovaniICO("12345678"),
+              QStringLiteral("IČO „12345678“ nemá správnou kontrolní číslici: podle prvních "
+                             "sedmi číslic (modulo 11) má končit číslicí 9. Hodnota zůstává, jak "
+                             "je zapsána."));
+    EXPECT_TRUE(VarovaniICO("1234").contains(QStringLiteral("nemá osm číslic")));
+    EXPECT_TRUE(VarovaniICO("SK123456").contains(QStringLiteral("nemá osm číslic")));
+
+    EXPECT_TRUE(VarovaniDIC("").isEmpty());
+    for (const char* dobre : {"CZ12345678", "CZ123456789", "CZ1234567890", "cz 12345678"})
+        EXPECT_TRUE(VarovaniDIC(dobre).isEmpty()) << dobre;
+    for (const char* spatne : {"CZ1234", "CZ12345678901", "12345678", "SK2020123456", "CZ1234567A"})
+        EXPECT_TRUE(VarovaniDIC(spatne).contains(QStringLiteral("„CZ“ a 8 až 10 číslic")))
+            << spatne;
+}
+
+// Leaving the IČO or DIČ box with a wrong number warns once ("Varování") and keeps the value,
+// which is saved as typed; a foreign partner's numbers stay as they are.
+TEST_F(FirmyTest, WrongTaxNumbersAreWarnedOfOnceAndSavedAsTyped) {
+    firma(1, "Barvy Kolín");
+    TFormulFirma f(*dm);
+    f.openRegister();
+    f.OpravaClick();
+    f.box("ICO")->setText("12345678");
+    ui.answer(Button::Ok, "IČO „12345678“ nemá správnou kontrolní číslici", caption::Varovani);
+    f.ExitICO();
+    f.ExitICO(); // the same text again: no second box
+    f.box("DIC")->setText("CZ1234");
+    ui.answer(Button::Ok, "DIČ „CZ1234“ nemá tvar českého DIČ", caption::Varovani);
+    f.ExitDIC();
+    EXPECT_EQ(f.box("ICO")->text(), "12345678");
+    test::CiselnikyTest::key(f.box("DIC")->lineEdit(), Qt::Key_F6);
+    EXPECT_FALSE(f.entryShown());
+    EXPECT_EQ(f.table().field("ICO").asString(), "12345678");
+    EXPECT_EQ(f.table().field("DIC").asString(), "CZ1234");
+
+    // Right numbers say nothing; a wrong one typed again after them is warned of again.
+    f.OpravaClick();
+    f.box("ICO")->setText("00006947");
+    f.ExitICO();
+    f.box("ICO")->setText("12345678");
+    ui.answer(Button::Ok, "IČO „12345678“", caption::Varovani);
+    f.ExitICO();
+    f.ButtonZrusClick();
+    f.closeRegister();
+}

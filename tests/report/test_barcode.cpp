@@ -101,6 +101,7 @@ const Case kCases[] = {
     {bc2of5Industrial, "12345", true, "123457"},
     {bc2of5Matrix, "8675309", false, "8675309"},
     {bcCode39, "Brix-2024 $/+%", false, "BRIX-2024 $/+%"},
+    {bcCode39, "BRIX", true, "BRIX"},
     {bcCode39Full, "brix@example.cz\t!", false, "brix@example.cz\t!"},
     {bcCode128A,
      "ABC\x01"
@@ -196,7 +197,10 @@ TEST(Barcode, PreparationAndCheckDigits) {
              Prep{bcCodabar, "1234", false, "A1234B"},
              Prep{bcCodabar, "c12d", false, "C12D"},
              Prep{bcCodabar, "A12", false, "A12B"},
-             Prep{bcCode39, "code39", true, "CODE39"},
+             // Code 39's check character (12+24+13+14+3+9 = 75, 75 mod 43 = 32: "W") ends the
+             // printed text; without the flag there is none.
+             Prep{bcCode39, "code39", true, "CODE39W"},
+             Prep{bcCode39, "code39", false, "CODE39"},
              Prep{bcCode128C, " 12 34x ", false, "120340"},
          }) {
         SCOPED_TRACE(testing::Message() << p.type << " " << p.content);
@@ -245,6 +249,24 @@ TEST(Barcode, EanAndUpcModulesEqualTheStandardsTables) {
               standardAddOn(QStringLiteral("07"), kStandardSupp2Parity[3]));
     EXPECT_EQ(moduleString(encodeBarcode(bcUPCSupp5, QStringLiteral("52495"), false)),
               standardAddOn(QStringLiteral("52495"), kStandardSupp5Parity[1]));
+}
+
+TEST(Barcode, Code39TextShowsTheCheckCharacterTheBarsCarry) {
+    // The text under the bars is what a reader decodes from them, check character included.
+    for (const char* content : {"BRIX", "A-1 $", "code39"}) {
+        SCOPED_TRACE(content);
+        const BarcodeSymbol s = encodeBarcode(bcCode39, QString::fromLatin1(content), true);
+        ASSERT_TRUE(s.encodable);
+        QRect r;
+        const QImage img =
+            drawn(bcCode39, QString::fromLatin1(content), true, 16, 3.0, 0, false, &r);
+        EXPECT_EQ(decodeRuns(bcCode39, rowRuns(img, r.center().y()), barcodeModule(3.0, 16)),
+                  s.text);
+        EXPECT_EQ(s.text.size(), qsizetype(strlen(content)) + 1);
+    }
+    // Full ASCII keeps its check in the symbol: the text is the content.
+    EXPECT_EQ(encodeBarcode(bcCode39Full, QStringLiteral("Brix"), true).text,
+              QStringLiteral("Brix"));
 }
 
 TEST(Barcode, EveryBarcodeReadsBackFromARowAndFromAColumnAtNinetyDegrees) {

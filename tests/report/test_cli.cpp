@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -124,6 +125,10 @@ TEST(Cli, BarcodeAsJson) {
     o = runTool({"barcode", "UPC-E0", "425261", "--check"});
     EXPECT_EQ(QJsonDocument::fromJson(o.out.toUtf8()).object()["text"].toString(),
               QStringLiteral("4252614"));
+    // Code 39's check character (B 11 + R 27 + I 18 + X 33 = 89, 89 mod 43 = 3) is in its text.
+    o = runTool({"barcode", "3", "BRIX", "--check"});
+    EXPECT_EQ(QJsonDocument::fromJson(o.out.toUtf8()).object()["text"].toString(),
+              QStringLiteral("BRIX3"));
     o = runTool({"barcode", "PostNet", "12345"});
     j = QJsonDocument::fromJson(o.out.toUtf8()).object();
     EXPECT_EQ(j["text"].toString(), QStringLiteral("123455"));
@@ -257,4 +262,44 @@ TEST(Cli, PrintersAndPrinting) {
     QFile pdf(dir.filePath("tisk.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST(Cli, WizardWritesTheTemplateOfTheChosenFields) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("zbozi.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Cislo:I,Nazev:A,Cena:$\n1,Šroub,2.50\n");
+    f.close();
+    const QString out = dir.filePath(QStringLiteral("seznam.pts"));
+    Output o = runTool({"wizard", "--csv", csv, "--fields", "Cislo,Cena", out});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QJsonObject j = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    EXPECT_EQ(j["fields"].toInt(), 2);
+    EXPECT_EQ(j["leftOut"].toInt(), 0);
+    QStringList lines;
+    ASSERT_TRUE(brix::readTextLines(out, &lines));
+    // Column style on A4 with margins 50: the width is 726; the designer's whole template.
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{"I,0,\"\"", "I,1,5,42,5", "I,2,0,826,1169,50,50,70,70,1,0"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("I,3,1,1,28,0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("T,2,2,90,0,90,20,Arial,10,0,0,1,0,1,\"\",0,0,0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("H,7,0,0,20,726,3,,1,0,0,8,15,0")));
+    // Rows, labels as texts, by name, for a detail: no title, no page header or footer.
+    o = runTool({"wizard", "--csv", csv, "--fields", "Nazev", "--rows", "--labels-as-text",
+                 "--by-name", "--detail", out});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    ASSERT_TRUE(brix::readTextLines(out, &lines));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("T,1,0,0,0,84,20,Arial,10,0,0,1,0,1,\"Nazev\",0,0,0")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("T,2,Nazev,92,0,90,20,Arial,10,0,0,0,0,1,\"\",0,0,0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("I,3,1,0,16,0")));
+    EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^[HP],"))).size());
+    // A field the data do not have, or no fields at all: a Czech message and exit 2.
+    o = runTool({"wizard", "--csv", csv, "--fields", "Cena,Sleva", out});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Položka \"Sleva\" v datech není.")))
+        << o.err.toStdString();
+    EXPECT_EQ(runTool({"wizard", "--csv", csv, out}).exitCode, 2);
 }

@@ -144,7 +144,10 @@ TEST_F(PrintDialogTest, APageRangeOutsideThePagesIsRefusedAndTheDialogStays) {
 
 TEST_F(PrintDialogTest, AnotherTemplateIsEditedOrPreviewedAndTheShownOneComesBack) {
     QStringList edited;
-    report.designerWindow = [&](TSestava& s) { edited << QFileInfo(s.fullFileName()).fileName(); };
+    report.designerWindow = [&](TSestava& s, const EditRequest&) {
+        edited << QFileInfo(s.fullFileName()).fileName();
+        return int(seCancelled);
+    };
     preview([&](TFormSestP& w) {
         ASSERT_EQ(w.pageCount(), 3);
         printDialog(w, [&](TSestPrintDlg& d) {

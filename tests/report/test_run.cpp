@@ -519,6 +519,88 @@ TEST(ReportComponent, FailedTemplateSaveKeepsTheOldTemplate) {
     EXPECT_EQ(bak.readAll(), oldBytes);
 }
 
+TEST(ReportComponent, SaveTemplateAsNamesTheChosenFileKeepingItsCase) {
+    brix::TestPlatform ui;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Sestavy/Jaro")));
+    ListBridge none;
+    TSestava r;
+    r.DataSource = &none;
+    r.ReportDirIgnore = false;
+    r.setReportDir(dir.filePath(QStringLiteral("Sestavy")));
+    r.setReportName(QStringLiteral("cenik.pts"));
+    r.setPredloha({QStringLiteral("I,0,\"Ceník\"")});
+    // Inside the template directory: relative, the case as chosen.
+    ui.answerFile(dir.filePath(QStringLiteral("Sestavy/Jaro/Cenik_A.pts")));
+    EXPECT_EQ(r.SaveTemplateAs(), seOk);
+    EXPECT_EQ(r.ReportName(), QStringLiteral("Jaro/Cenik_A.pts"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Sestavy/Jaro/Cenik_A.pts"))).isFile());
+    ASSERT_FALSE(ui.shown().isEmpty());
+    EXPECT_EQ(ui.shown().back().caption, QStringLiteral("Výběr souboru"));
+    // Elsewhere: the full path, no template directory.
+    ui.answerFile(dir.filePath(QStringLiteral("Jinde.pts")));
+    EXPECT_EQ(r.SaveTemplateAs(), seOk);
+    EXPECT_EQ(r.ReportName(), dir.filePath(QStringLiteral("Jinde.pts")));
+    EXPECT_TRUE(r.ReportDir().isEmpty());
+    EXPECT_FALSE(r.ReportDirIgnore);
+    EXPECT_EQ(r.fullFileName(), dir.filePath(QStringLiteral("Jinde.pts")));
+    // Without a template directory the chosen one becomes it.
+    ui.answerFile(dir.filePath(QStringLiteral("Sestavy/Druhy.pts")));
+    EXPECT_EQ(r.SaveTemplateAs(), seOk);
+    EXPECT_EQ(r.ReportName(), QStringLiteral("Druhy.pts"));
+    EXPECT_EQ(r.fullFileName(), dir.filePath(QStringLiteral("Sestavy/Druhy.pts")));
+    // Cancelled: 3, nothing raised, the name stays; a failed write: 5 and the name stays.
+    QList<int> errors;
+    r.OnError = [&](TSestava&, int code) {
+        errors << code;
+        return true;
+    };
+    ui.answerFile(QString());
+    EXPECT_EQ(r.SaveTemplateAs(), seCancelled);
+    ui.answerFile(dir.filePath(QStringLiteral("Neni/Adresar.pts")));
+    EXPECT_EQ(r.SaveTemplateAs(), seSaveTemplate);
+    EXPECT_EQ(r.ReportName(), QStringLiteral("Druhy.pts"));
+    EXPECT_EQ(errors, QList<int>{seSaveTemplate});
+    // The application's handler chooses the name instead of the dialog.
+    r.OnUlozPredlohuJako = [&](TSestava&, QString& name) {
+        EXPECT_EQ(name, dir.filePath(QStringLiteral("Sestavy/Druhy.pts")));
+        name = dir.filePath(QStringLiteral("Sestavy/Treti"));
+        return true;
+    };
+    EXPECT_EQ(r.SaveTemplateAs(), seOk);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Sestavy/Treti.pts"))).isFile());
+}
+
+TEST(ReportComponent, TheDesignerGivesTheDataBackAtTheirRecordAndAWindowThatFailsIsAnError) {
+    brix::TestPlatform ui;
+    ListBridge data = csvData(products(5));
+    data.step(sdNext);
+    data.step(sdNext);
+    TSestava r;
+    r.IsStored = true;
+    r.setPredloha(productList(300, false));
+    r.DataSource = &data;
+    QList<int> errors;
+    r.OnError = [&](TSestava&, int code) {
+        errors << code;
+        return true;
+    };
+    r.designerWindow = [&](TSestava& s, const EditRequest& request) {
+        EXPECT_EQ(request.state, PreviewRequest::State::Maximized);
+        s.dataStep(sdFirst);
+        s.dataStep(sdNext);
+        return int(seCancelled);
+    };
+    EXPECT_EQ(r.Edit(), seCancelled);
+    EXPECT_EQ(data.current(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+    r.designerWindow = [](TSestava&, const EditRequest&) { return int(seNotReady); };
+    EXPECT_EQ(r.EditEx(EditRequest{QRect(10, 10, 500, 400), PreviewRequest::Position::Designed,
+                                   PreviewRequest::State::Normal}),
+              seNotReady);
+    EXPECT_EQ(errors, QList<int>{seNotReady});
+}
+
 TEST(ReportComponent, TextFileIsWrittenWholeOrNotAtAll) {
     QTemporaryDir dir;
     ListBridge data = csvData(products(300));
@@ -641,7 +723,10 @@ TEST(ReportComponent, ClosingThePreviewOrTheDesignerIsNoError) {
     EXPECT_EQ(r.PrintPreview(), 0);
     EXPECT_EQ(shownPages, 1);
     bool edited = false;
-    r.designerWindow = [&](TSestava&) { edited = true; };
+    r.designerWindow = [&](TSestava&, const EditRequest&) {
+        edited = true;
+        return int(seCancelled);
+    };
     EXPECT_EQ(r.Edit(), seCancelled);
     EXPECT_TRUE(edited);
     EXPECT_TRUE(errors.isEmpty());

@@ -54,9 +54,10 @@ protected:
             pages = s.output.pageCount();
             return 1;
         };
-        f.Sestava1.designerWindow = [this](TSestava& s) {
+        f.Sestava1.designerWindow = [this](TSestava& s, const EditRequest&) {
             edited << s.ReportName();
             editedFile = s.fullFileName();
+            return int(seCancelled);
         };
         f.Adresar = QStringLiteral("ciselnik\\");
         f.Prefix = QStringLiteral("PrSko_");

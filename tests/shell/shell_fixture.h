@@ -6,6 +6,7 @@
 #include "heslo.h"
 #include "koren.h"
 #include "prihlaseni.h"
+#include "prihlaseni_dlg.h"
 #include "scripted_gtest.h"
 #include "table.h"
 #include "util/message_hook.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -103,6 +105,16 @@ protected:
         const bool ok = UlozZamestnance(*dm, heslo, QString());
         if (!ok) z.cancel();
         return ok;
+    }
+    // The login dialog of the next start is answered with the password.
+    void prihlas(const QString& heslo) {
+        ui.answerModal(
+            [heslo](QDialog& d) {
+                auto& dlg = static_cast<TPasswordDlg&>(d);
+                dlg.Password->setText(heslo);
+                dlg.OKBtnClick();
+            },
+            QStringLiteral("PasswordDlg"));
     }
     QStringList zpravy() const {
         QStringList out;

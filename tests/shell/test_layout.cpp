@@ -218,13 +218,7 @@ protected:
 
 TEST_F(LayoutTest, MainWindowShowsItsWholeMenuAndStatusLine) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(kSirkaObrazovky, kVyskaObrazovky));
-    ui.answerModal(
-        [](QDialog& d) {
-            auto& dlg = static_cast<TPasswordDlg&>(d);
-            dlg.Password->setText(QString::fromUtf16(kDemoHeslo));
-            dlg.OKBtnClick();
-        },
-        QStringLiteral("PasswordDlg"));
+    prihlas(QString::fromUtf16(kDemoHeslo));
     dm.reset();
     db.reset();
     Aplikace app(dir.path(), {"brix"});

@@ -205,6 +205,7 @@ TEST_F(LoginTest, NewEmployeeThroughTheEntryFormAndADuplicatePasswordRefused) {
             f.EditJmeno->setText(QStringLiteral("Jan"));
             f.EditProvize->setText(QStringLiteral("2,5"));
             f.EditHeslo->setText(QStringLiteral("PRODEJ")); // Nováková's
+            f.EditHesloZnovu->setText(QStringLiteral("PRODEJ"));
             // Refused without saying that somebody else has it.
             ui.answer(Button::Ok, QStringLiteral("Toto heslo nelze použít, zadejte jiné heslo."),
                       QStringLiteral("Chyba"));
@@ -212,6 +213,7 @@ TEST_F(LoginTest, NewEmployeeThroughTheEntryFormAndADuplicatePasswordRefused) {
             EXPECT_NE(f.result(), QDialog::Accepted);
             EXPECT_EQ(dm->TableZamest->state(), TableState::Insert); // nothing lost
             f.EditHeslo->setText(QStringLiteral("kovar"));
+            f.EditHesloZnovu->setText(QStringLiteral("kovar"));
             f.ButtonOkClick();
         },
         QStringLiteral("FormulZamestVstup"));
@@ -393,6 +395,7 @@ TEST_F(LoginTest, EntryFormRefusesABlankSurnameShowsHintsAndSavesOnF6) {
             auto& f = static_cast<TFormulZamestVstup&>(d);
             f.EditJmeno->setText(QStringLiteral("Bez příjmení"));
             f.EditHeslo->setText(QStringLiteral("nikdo"));
+            f.EditHesloZnovu->setText(QStringLiteral("nikdo"));
             ui.answer(Button::Ok, QStringLiteral("Zadejte příjmení zaměstnance"),
                       QStringLiteral("Chyba"));
             f.ButtonOkClick();

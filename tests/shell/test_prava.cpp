@@ -73,6 +73,7 @@ TEST_F(PravaTest, AClerkIsRefusedOnAnothersRecordAndMayChangeHisOwnAndHisPasswor
             EXPECT_EQ(dm->TableZamest->state(), TableState::Edit);
             f.EditPrijmeni->setText("SVOBODOVÁ");
             f.EditHeslo->setText("nove-heslo");
+            f.EditHesloZnovu->setText("nove-heslo");
             f.ButtonOkClick();
             EXPECT_EQ(f.result(), QDialog::Accepted);
         },
@@ -143,6 +144,7 @@ TEST_F(PravaTest, ANamesakeIsToldOfTheRightsHeWouldGetAndMayCancel) {
             f.EditPrijmeni->setText("Nováková");
             f.EditJmeno->setText("Lenka");
             f.EditHeslo->setText("lenka1");
+            f.EditHesloZnovu->setText("lenka1");
             ui.answer(Button::No,
                       "získá přístupová práva zaměstnanců s příjmením NOVÁKOVÁ (Číselník, Kasa)",
                       caption::Dotaz);

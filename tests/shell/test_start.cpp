@@ -40,15 +40,6 @@ protected:
         ASSERT_TRUE(v.ok) << v.chyba.toStdString();
         resetRun();
     }
-    void prihlas(const QString& heslo) {
-        ui.answerModal(
-            [heslo](QDialog& d) {
-                auto& dlg = static_cast<TPasswordDlg&>(d);
-                dlg.Password->setText(heslo);
-                dlg.OKBtnClick();
-            },
-            QStringLiteral("PasswordDlg"));
-    }
     // Adds an employee to the data root before the program starts.
     void pridejPredStartem(const QString& prijmeni, const QString& heslo,
                            const QSet<QString>& prava) {
@@ -128,7 +119,8 @@ TEST_F(StartTest, EmployeeWithoutRightsGetsOnlyTheCommandsWithoutARight) {
     QStringList volne;
     for (const PrikazMenu& p : PrikazyMenu())
         if (m->povolenoPravem(p.id)) volne << (p.text.isEmpty() ? p.skupina : p.text);
-    EXPECT_EQ(volne, (QStringList{"&Otevři pokl.zásuvku", "Převodka", "Ko&nec", "&Banka"}));
+    EXPECT_EQ(volne, (QStringList{"&Otevři pokl.zásuvku", "Převodka", "Ko&nec", "&Banka",
+                                  "Změnit &heslo"}));
     EXPECT_TRUE(m->pouzitelny(prikaz::Zasuvka));
     EXPECT_TRUE(m->pouzitelny(prikaz::Konec));
     EXPECT_FALSE(app.formularZamestnancu()->MenuPristupy->isEnabled());
@@ -273,6 +265,11 @@ TEST_F(StartTest, FirstStartMigratesTheOldDataRootAndItsEmployeeLogsIn) {
     QDir().mkpath(stary.filePath("CISELNIK"));
     QDir().mkpath(stary.filePath("NASTAVEN"));
     formats::ParadoxWriter w;
+    // An old data root has its products and partners, here none yet.
+    ASSERT_TRUE(formats::test::writeAll(w, stary.filePath("CISELNIK/VYROBKY.DB"),
+                                        {{"Cis_vyr", K::Long}, {"Nazev", K::Text, 40}}, {}));
+    ASSERT_TRUE(formats::test::writeAll(w, stary.filePath("CISELNIK/FIRMY.DB"),
+                                        {{"Cis_firmy", K::Long}, {"Nazev", K::Text, 40}}, {}));
     ASSERT_TRUE(formats::test::writeAll(
         w, stary.filePath("CISELNIK/ZAMEST.DB"),
         {{"PRIJMENI", K::Text, 20}, {"JMENO", K::Text, 25}, {"Heslo", K::Text, 20}},
@@ -460,14 +457,13 @@ TEST_F(StartTest, CopyCountsTheOwnCompanysShapesAndSeriesCodesAreCheckedWhereTyp
         f.ButtonOkClick();
         EXPECT_NE(f.result(), QDialog::Accepted);
         f.Pole[4]->setText(QStringLiteral("280 02"));
+        // An IČO of another shape is only warned of when its box is left, and kept.
         f.Pole[5]->setText(QStringLiteral("1234"));
-        ui.answer(Button::Ok, QStringLiteral("IČO \"1234\" musí mít osm číslic"), caption::Chyba);
-        f.ButtonOkClick();
-        EXPECT_NE(f.result(), QDialog::Accepted);
-        f.Pole[5]->setText(QStringLiteral("00006947"));
+        ui.answer(Button::Ok, QStringLiteral("IČO „1234“ nemá osm číslic"), caption::Varovani);
+        f.ExitICO();
         f.ButtonOkClick();
         EXPECT_EQ(f.result(), QDialog::Accepted);
-        EXPECT_EQ(udajeFirmy().ICO, QStringLiteral("00006947"));
+        EXPECT_EQ(udajeFirmy().ICO, QStringLiteral("1234"));
     }
     TFormulCis_Rada rady(*dm);
     EXPECT_TRUE(rady.EditCis_Rada->upperCase());

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +107,53 @@ TEST(ExportDialog, WorkbookIsOpenedOrItsPathReported) {
     ui.setOpenResult(false);
     ui.answer(Button::Ok, "TableSklady_2.xlsx", "Chyba");
     EXPECT_TRUE(ExportDoTabulky(t).endsWith("TableSklady_2.xlsx"));
+}
+
+// "Sešit (xlsx)": the same workbook export, into the dialog's directory, handed to the
+// platform's opener; product numbers, prices and dates are the spreadsheet's numbers and dates.
+TEST(ExportDialog, AWorkbookIsWrittenWithNumbersAndDatesAndHandedToTheOpener) {
+    app();
+    TestPlatform ui;
+    QTemporaryDir dir;
+    auto db = Database::open(dir.path());
+    Table t(*db, "Ciselnik\\Meny");
+    t.open();
+    t.insert();
+    t.field("Platnost_Od").setValue(QDate(2025, 3, 1));
+    t.field("KOD_Meny").setString("EUR");
+    t.field("Kurs").setFloat(25.025);
+    t.field("Koef").setFloat(1);
+    t.post();
+
+    TFormulExportDat d;
+    ASSERT_TRUE(d.setMaster(&t));
+    EXPECT_EQ(d.RadioXlsx->text(), "Sešit (xlsx)");
+    d.RadioXlsx->setChecked(true);
+    d.findChild<QPushButton*>("ButtonOk")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const QString sesit = dir.path() + "/ExportDbf/TableMeny.xlsx";
+    EXPECT_EQ(ui.openedDocuments(), QStringList{sesit});
+    EXPECT_TRUE(ui.shownMessages().isEmpty()); // the spreadsheet shows it: no box
+
+    QProcess unzip;
+    unzip.start("unzip", {"-p", sesit, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    const QString list = QString::fromUtf8(unzip.readAllStandardOutput());
+    // Row 2: the date as the spreadsheet's day number, the rate as a number, the code as text.
+    EXPECT_TRUE(list.contains(QRegularExpression("<c r=\"A2\"[^>]*><v>45717</v></c>")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains(QRegularExpression("<c r=\"F2\"[^>]*><v>25.025</v></c>")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains("<t>EUR</t>")) << list.toStdString();
+
+    // Nothing opens it: the path is said, and the dialog still closes (the file is there).
+    ui.setOpenResult(false);
+    TFormulExportDat d2;
+    ASSERT_TRUE(d2.setMaster(&t));
+    d2.RadioXlsx->setChecked(true);
+    ui.answer(Button::Ok, "TableMeny_2.xlsx", "Chyba");
+    d2.ButtonOkClick();
+    EXPECT_EQ(d2.result(), QDialog::Accepted);
 }
 
 } // namespace

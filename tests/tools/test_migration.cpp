@@ -347,3 +347,55 @@ TEST_F(Migrace, TheCommandPreparesTheNewRootAndSummarises) {
     EXPECT_EQ(admin::runMigrateCommand({stary_.dir.path()}, o, e), 2);
     EXPECT_EQ(admin::runMigrateCommand({jinam.filePath("neni"), cil}, o, e), 1);
 }
+
+// A folder that is no old data root: one table of a catalogue name with fields of its own. It is
+// refused naming what it lacks, and nothing comes over, not even a blank record.
+TEST_F(Migrace, AFolderWithoutTheOldCatalogueIsRefusedNamingWhatItLacks) {
+    using K = fmt::FieldKind;
+    StaryKoren cizi;
+    cizi.tabulka("CISELNIK/SKLADY.DB", {{"Polozka", K::Text, 10}}, {{"x"}});
+    const Stav pred = stavKorene(*koren_.db);
+    const migration::Result r = migration::migrateDataRoot(cizi.dir.path(), *koren_.db);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(
+        QStringLiteral("chybí v ní tabulky Ciselnik\\Vyrobky, Ciselnik\\Firmy, Ciselnik\\Zamest")))
+        << r.error.toStdString();
+    EXPECT_EQ(stavKorene(*koren_.db), pred);
+
+    // With the employees alone the products and partners are still missing.
+    cizi.tabulka("CISELNIK/ZAMEST.DB", {{"PRIJMENI", K::Text, 20}}, {{"NOVÁK"}});
+    const migration::Result bezVyrobku = migration::migrateDataRoot(cizi.dir.path(), *koren_.db);
+    EXPECT_FALSE(bezVyrobku.ok);
+    EXPECT_TRUE(bezVyrobku.error.contains(
+        QStringLiteral("chybí v ní tabulky Ciselnik\\Vyrobky, Ciselnik\\Firmy.")))
+        << bezVyrobku.error.toStdString();
+    EXPECT_EQ(stavKorene(*koren_.db), pred);
+}
+
+// Records without their key are left out and listed; the protocol is UTF-8 with its mark.
+TEST_F(Migrace, BlankKeysAreLeftOutAndTheProtocolIsUtf8) {
+    using K = fmt::FieldKind;
+    stary_.tabulka("CISELNIK/SKLADY.DB",
+                   {{"Cis_Sklad", K::Text, 4}, {"Nazev", K::Text, 40}, {"Druh_Ceny", K::Text, 2}},
+                   {{QVariant(), QStringLiteral("Bez čísla"), "NC"},
+                    {"2", QStringLiteral("Prodejna Kolín"), "MO"},
+                    {"  ", QStringLiteral("Jen mezery"), "NC"}});
+    const migration::Result r = migruj();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    brix::Table sklady(*koren_.db, QStringLiteral("Ciselnik\\Sklady"));
+    sklady.open();
+    EXPECT_EQ(sklady.recordCount(), 1);
+    EXPECT_TRUE(sklady.locate(QStringLiteral("Cis_Sklad"), {QStringLiteral("2")}));
+    EXPECT_EQ(r.skipped(), 2);
+
+    const QByteArray bajty = readBytes(QDir(koren_.db->root()).filePath(migration::kProtokol));
+    ASSERT_TRUE(bajty.startsWith("\xEF\xBB\xBF"));
+    const QString protokol = QString::fromUtf8(bajty.mid(3));
+    EXPECT_TRUE(protokol.contains(QStringLiteral("věta 1: prázdný klíč (Cis_Sklad), vynechána")));
+    EXPECT_TRUE(protokol.contains(QStringLiteral("věta 3: prázdný klíč (Cis_Sklad), vynechána")));
+    EXPECT_TRUE(protokol.contains(QStringLiteral("Převedeno")));
+    // The system's own reading of text files reads it as written.
+    QString text;
+    ASSERT_TRUE(readTextFile(QDir(koren_.db->root()).filePath(migration::kProtokol), &text));
+    EXPECT_TRUE(text.contains(QStringLiteral("prázdný klíč")));
+}

@@ -170,6 +170,42 @@ TEST(Xlsx, DatasetLayoutLabelsFromRowOneNumbersAsNumbersTextsAsText) {
     EXPECT_EQ(shownRow.value(3), QStringLiteral("2.00")) << shown.toStdString();
 }
 
+// The registers' export: whole numbers, prices and dates as the spreadsheet's own, with formats
+// that show them; texts stay texts; blanks stay blank.
+TEST(Xlsx, ValuesLayoutWritesNumbersAndDatesAsSuch) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.xlsx");
+    XlsxWriter w(XlsxWriter::Layout::Values);
+    const QList<FieldDef> fields = {{"Cis_Vyr", FieldKind::Long},  {"ObjCis", FieldKind::Text, 15},
+                                    {"Cena", FieldKind::Money},    {"Kurs", FieldKind::Float, 0, 3},
+                                    {"Datum", FieldKind::Date},    {"Zmena", FieldKind::Timestamp},
+                                    {"Mnozstvi", FieldKind::Float}};
+    ASSERT_TRUE(writeAll(
+        w, path, fields,
+        {{1042, QStringLiteral("0042"), 297.5, 25.025, QDate(2026, 1, 2),
+          QDateTime(QDate(2026, 1, 2), QTime(12, 0)), 0.125},
+         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}));
+    const QString sheet = workbookPart(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(cell(sheet, "A1").contains(QStringLiteral(">Cis_Vyr<")));
+    EXPECT_TRUE(cell(sheet, "A2").contains(QStringLiteral("<v>1042</v>")));
+    EXPECT_FALSE(cell(sheet, "A2").contains(QStringLiteral("t=\"s\"")));
+    EXPECT_TRUE(cell(sheet, "B2").contains(QStringLiteral("<t>0042</t>")));
+    EXPECT_TRUE(cell(sheet, "C2").contains(QStringLiteral("<v>297.5</v>")));
+    EXPECT_TRUE(cell(sheet, "D2").contains(QStringLiteral("<v>25.025</v>")));
+    EXPECT_TRUE(cell(sheet, "E2").contains(QStringLiteral("<v>46024</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(cell(sheet, "F2").contains(QStringLiteral("<v>46024.5</v>")));
+    EXPECT_TRUE(cell(sheet, "G2").contains(QStringLiteral("<v>0.125</v>")));
+    EXPECT_TRUE(cell(sheet, "A3").isEmpty());
+    const QString styles = workbookPart(path, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"dd.mm.yyyy\"")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.000\"")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+    const QString shown = openedInSpreadsheet(path);
+    if (shown.isEmpty()) GTEST_SKIP() << "no spreadsheet application to open the workbook";
+    const QStringList shownRow = shown.split(QLatin1Char('\n')).value(1).split(QLatin1Char(','));
+    EXPECT_EQ(shownRow.value(4), QStringLiteral("02.01.2026")) << shown.toStdString();
+}
+
 TEST(Xlsx, TableLayoutWithAndWithoutFieldList) {
     QTemporaryDir dir;
     const Record row = {QStringLiteral("0042"), QStringLiteral("Hřebík"), 1234.5, QVariant(),

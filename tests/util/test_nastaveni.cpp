@@ -71,6 +71,7 @@ const QStringList kDefaultFile = {
     "Tiskarna=1",
     "PRENOSUZIVATEL=True",
     "SazbyDPH=21, 12, 0",
+    "DomaciMena=CZK",
 };
 
 } // namespace
@@ -242,13 +243,16 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameSettings) {
     form.PoklOVar = "D\nE";
     form.Tiskarna = 4;
     form.SazbyDPH = "21;15 ; 0";
+    form.DomaciMena = " eur";
     ASSERT_TRUE(ulozNastaveni(root, form, n));
+    EXPECT_EQ(n.DomaciMena, QStringLiteral("EUR"));
     EXPECT_EQ(n.ZaokrCen, d("0.5"));
     EXPECT_EQ(n.FAV_POCET_TISKU, 2);
 
     QStringList lines = readFile("nastaven/nast_pr.txt");
-    ASSERT_EQ(lines.size(), 20);
+    ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines[19], QStringLiteral("SazbyDPH=21, 15, 0"));
+    EXPECT_EQ(lines[20], QStringLiteral("DomaciMena=EUR"));
     EXPECT_EQ(lines[5], QStringLiteral("ZaokrCen=0,5"));
     EXPECT_EQ(lines[6], QStringLiteral("Zaokr_SklKar=1"));
     EXPECT_EQ(lines[16], QStringLiteral("PoklOVar=D E"));
@@ -355,15 +359,22 @@ TEST_F(SettingsTest, OwnCompanyTwelveLines) {
     u.PSC = "381 01";
     u.CisloRegistrace = "OR KS Č.Budějovice C 123";
     ASSERT_TRUE(ulozUdajeFirmy(root, u));
+    u.Email = "obchod@barvy-novak.cz";
+    u.PlatceDPH = true;
+    ASSERT_TRUE(ulozUdajeFirmy(root, u));
     QStringList lines = readFile("Nastaven/Nastaven.txt");
-    ASSERT_EQ(lines.size(), 12);
+    ASSERT_EQ(lines.size(), 14);
     EXPECT_EQ(lines[0], u.Nazev);
     EXPECT_EQ(lines[4], u.PSC);
     EXPECT_EQ(lines[11], u.CisloRegistrace);
+    EXPECT_EQ(lines[12], u.Email);
+    EXPECT_EQ(lines[13], QStringLiteral("True"));
 
     UdajeFirmy re;
     ASSERT_EQ(nactiUdajeFirmy(root, re), StavNacteni::Nacteno);
-    EXPECT_EQ(re.radky(), u.radky());
+    EXPECT_EQ(re.radkySouboru(), u.radkySouboru());
+    EXPECT_TRUE(re.PlatceDPH);
+    EXPECT_EQ(re.radky().size(), UdajeFirmy::kPocetRadku); // what prints carry
 
     ASSERT_TRUE(QFile::remove(root + "/Nastaven/Nastaven.txt"));
     writeFile("Nastaven/NASTAVEN.TXT", {"Jen název", "Obchod"});
@@ -371,6 +382,8 @@ TEST_F(SettingsTest, OwnCompanyTwelveLines) {
     EXPECT_EQ(re.Nazev, QStringLiteral("Jen název"));
     EXPECT_EQ(re.ObchodniJmeno, QStringLiteral("Obchod"));
     EXPECT_EQ(re.Ulice, QString());
+    EXPECT_EQ(re.Email, QString());
+    EXPECT_FALSE(re.PlatceDPH); // a file of the old twelve lines names no VAT payer
     EXPECT_EQ(UdajeFirmy::popisky().size(), UdajeFirmy::kPocetRadku);
 
     // A line break typed into a field moves no other field.

@@ -35,10 +35,14 @@ TFormulExportDat::TFormulExportDat(QWidget* parent) : QDialog(parent) {
     RadioParadox = new QRadioButton(QStringLiteral("Paradox"), group);
     RadioDbase = new QRadioButton(QStringLiteral("DBase IV"), group);
     RadioText = new QRadioButton(QStringLiteral("Textový soubor"), group);
+    RadioXlsx = new QRadioButton(QStringLiteral("Sešit (xlsx)"), group);
+    RadioXlsx->setToolTip(QStringLiteral("Sešit tabulkového procesoru, který se po exportu "
+                                         "otevře; čísla a data jako čísla a data"));
     RadioParadox->setChecked(true);
     gl->addWidget(RadioParadox);
     gl->addWidget(RadioDbase);
     gl->addWidget(RadioText);
+    gl->addWidget(RadioXlsx);
     lay->addWidget(group);
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
@@ -86,16 +90,31 @@ void TFormulExportDat::ButtonOkClick() {
                              int(qMin<qint64>(total, INT_MAX)), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    const auto pokracuj = [&](qint64 n) {
+        progress.setValue(int(qMin<qint64>(n, INT_MAX)));
+        return !progress.wasCanceled();
+    };
+    if (RadioXlsx->isChecked()) {
+        // The master's records only, as the text file has them.
+        QString chyba, sesit;
+        {
+            BusyCursor busy;
+            sesit = exporting::exportWorkbook(*master_, targetDirectory(), &chyba, pokracuj);
+        }
+        progress.reset(); // before any box: the progress must not come up over it
+        if (sesit.isEmpty()) {
+            Platform::current().error(chyba);
+            EditCesta->setFocus();
+            return;
+        }
+        OtevriSesit(sesit);
+        accept();
+        return;
+    }
     exporting::Result r;
     {
         BusyCursor busy;
-        r = exporting::exportTables(
-            f, targetDirectory(), *master_, detail_,
-            [&](qint64 n) {
-                progress.setValue(int(qMin<qint64>(n, INT_MAX)));
-                return !progress.wasCanceled();
-            },
-            names_);
+        r = exporting::exportTables(f, targetDirectory(), *master_, detail_, pokracuj, names_);
     }
     progress.reset();
     if (!r.ok) {
@@ -125,9 +144,10 @@ void TFormulExportDat::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-QString ExportDoTabulky(Table& t) {
+QString ExportDoTabulky(Table& t, const QString& adresar) {
     if (t.fieldCount() == 0) return QString();
-    const QString dir = resolvePath(t.database().root(), u"Prac_Db").path;
+    const QString dir =
+        adresar.isEmpty() ? resolvePath(t.database().root(), u"Prac_Db").path : adresar;
     QString error;
     QString path;
     {
@@ -138,10 +158,14 @@ QString ExportDoTabulky(Table& t) {
         Platform::current().error(error);
         return QString();
     }
+    OtevriSesit(path);
+    return path;
+}
+
+void OtevriSesit(const QString& path) {
     if (!Platform::current().openDocument(path))
         Platform::current().error(
             QStringLiteral("Sešit %1 byl uložen, ale žádná aplikace jej neotevřela.").arg(path));
-    return path;
 }
 
 } // namespace brix

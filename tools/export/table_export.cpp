@@ -162,21 +162,36 @@ Result exportTables(Format format, const QString& dir, Table& master, Table* det
     return res;
 }
 
-QString exportWorkbook(Table& t, const QString& dir, QString* error) {
-    QDir().mkpath(dir);
+QString exportWorkbook(Table& t, const QString& dir, QString* error, const Progress& progress) {
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("Adresář %1 nelze vytvořit.").arg(dir);
+        return QString();
+    }
     KeepPosition keep(t);
-    formats::XlsxWriter w;
+    formats::XlsxWriter w(formats::XlsxWriter::Layout::Values);
     const QString path = formats::uniqueWorkbookPath(dir, componentName(t.def()));
     if (!w.open(path, targetFields(t))) {
         *error = w.errorString();
         return QString();
     }
-    for (t.first(); !t.eof(); t.next()) {
-        if (!w.append(record(t))) {
-            *error = w.errorString();
-            w.abandon();
-            return QString();
+    qint64 written = 0;
+    try {
+        for (t.first(); !t.eof(); t.next()) {
+            if (!w.append(record(t))) {
+                *error = w.errorString();
+                w.abandon();
+                return QString();
+            }
+            if (progress && ++written % 500 == 0 && !progress(written)) {
+                *error = QStringLiteral("Export byl přerušen.");
+                w.abandon();
+                return QString();
+            }
         }
+    } catch (const StorageError& e) {
+        *error = e.message();
+        w.abandon();
+        return QString();
     }
     if (!w.close()) {
         *error = w.errorString();

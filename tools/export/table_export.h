@@ -39,8 +39,10 @@ Result exportTables(Format format, const QString& dir, Table& master, Table* det
                     const Progress& progress = {}, const Names& names = {});
 
 // Writes the records of `t` as a workbook in `dir` ("<component name>.xlsx", numbered when it
-// exists): labels in the first row, values from the second. Returns the file, or an empty text
-// with *error.
-QString exportWorkbook(Table& t, const QString& dir, QString* error);
+// exists): the field names in the first row, values from the second, each as its kind (numbers
+// as numbers, dates as dates; formats::XlsxWriter::Layout::Values). `progress` is called as in
+// exportTables and may stop the export (no file is left then). Returns the file, or an empty
+// text with *error. The cursor's position is restored afterwards.
+QString exportWorkbook(Table& t, const QString& dir, QString* error, const Progress& progress = {});
 
 } // namespace brix::exporting

@@ -2,8 +2,10 @@
 
 #include "codec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <xlsxwriter.h>
 
@@ -69,7 +71,51 @@ bool XlsxWriter::open(const QString& path, const QList<FieldDef>& fields) {
     format_set_num_format(numberFormat_, "0.00");
     textFormat_ = workbook_add_format(workbook_);
     format_set_num_format(textFormat_, "@");
-    row_ = layout_ == Layout::Dataset ? 0 : 1;
+    valueFormats_.clear();
+    if (layout_ == Layout::Values) {
+        // One format per kind and number of places, shared by the fields that have it.
+        QHash<QString, lxw_format*> formats;
+        const auto format = [&](const QString& code) {
+            lxw_format*& f = formats[code];
+            if (!f) {
+                f = workbook_add_format(workbook_);
+                format_set_num_format(f, code.toLatin1().constData());
+            }
+            return f;
+        };
+        for (const FieldDef& f : fields) {
+            lxw_format* cellFormat = nullptr;
+            switch (f.kind) {
+            case FieldKind::Short:
+            case FieldKind::Long:
+            case FieldKind::AutoInc:
+                cellFormat = format(QStringLiteral("0"));
+                break;
+            case FieldKind::Money:
+                cellFormat = format(QStringLiteral("0.00"));
+                break;
+            case FieldKind::Float:
+            case FieldKind::Bcd:
+                if (f.decimals > 0)
+                    cellFormat =
+                        format(QStringLiteral("0.") + QString(f.decimals, QLatin1Char('0')));
+                break;
+            case FieldKind::Date:
+                cellFormat = format(QStringLiteral("dd.mm.yyyy"));
+                break;
+            case FieldKind::Time:
+                cellFormat = format(QStringLiteral("hh:mm:ss"));
+                break;
+            case FieldKind::Timestamp:
+                cellFormat = format(QStringLiteral("dd.mm.yyyy hh:mm:ss"));
+                break;
+            default:
+                break;
+            }
+            valueFormats_ << cellFormat;
+        }
+    }
+    row_ = layout_ == Layout::Dataset || layout_ == Layout::Values ? 0 : 1;
     for (int i = 0; i < fields.size(); ++i) {
         const QString label = i < labels_.size() ? labels_[i] : fields[i].name;
         worksheet_write_string(sheet_, row_, lxw_col_t(i), label.toUtf8().constData(), nullptr);
@@ -89,6 +135,10 @@ bool XlsxWriter::append(const Record& record) {
     }
     for (int i = 0; i < fields_.size(); ++i) {
         const QVariant v = i < record.size() ? record[i] : QVariant();
+        if (layout_ == Layout::Values) {
+            writeValue(i, v);
+            continue;
+        }
         const FieldKind kind = fields_[i].kind;
         const bool number =
             kind == FieldKind::Float || kind == FieldKind::Money || kind == FieldKind::Bcd;
@@ -110,6 +160,60 @@ bool XlsxWriter::append(const Record& record) {
     }
     ++row_;
     return true;
+}
+
+void XlsxWriter::writeValue(int column, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return;
+    const FieldKind kind = fields_[column].kind;
+    lxw_format* format = valueFormats_.value(column);
+    const auto dateTime = [](QDate d, QTime t) {
+        lxw_datetime dt = {};
+        if (d.isValid()) {
+            dt.year = d.year();
+            dt.month = d.month();
+            dt.day = d.day();
+        }
+        if (t.isValid()) {
+            dt.hour = t.hour();
+            dt.min = t.minute();
+            dt.sec = t.second() + t.msec() / 1000.0;
+        }
+        return dt;
+    };
+    if (isNumberKind(kind)) {
+        const double d = v.toDouble();
+        if (std::isfinite(d)) worksheet_write_number(sheet_, row_, lxw_col_t(column), d, format);
+        return;
+    }
+    switch (kind) {
+    case FieldKind::Date:
+    case FieldKind::Time:
+    case FieldKind::Timestamp: {
+        const QDateTime stamp = v.toDateTime();
+        const QDate d = kind == FieldKind::Time ? QDate() : v.toDate();
+        const QTime t = kind == FieldKind::Date        ? QTime()
+                        : kind == FieldKind::Timestamp ? stamp.time()
+                                                       : v.toTime();
+        // The spreadsheet's dates begin in 1900; an earlier date is written as text.
+        if (kind != FieldKind::Time && (!d.isValid() || d.year() < 1900)) break;
+        if (kind == FieldKind::Time && !t.isValid()) break;
+        lxw_datetime dt = dateTime(d, t);
+        worksheet_write_datetime(sheet_, row_, lxw_col_t(column), &dt, format);
+        return;
+    }
+    default:
+        break;
+    }
+    const QString text = fieldText(v, kind).trimmed();
+    if (!text.isEmpty())
+        worksheet_write_string(sheet_, row_, lxw_col_t(column), text.toUtf8().constData(), nullptr);
+}
+
+void XlsxWriter::abandon() {
+    const QString error = error_;
+    close();
+    error_ = error;
+    if (!path_.isEmpty()) QFile::remove(path_);
 }
 
 bool XlsxWriter::close() {

@@ -8,6 +8,11 @@
 // - Table: row 2 the labels, from row 3 one row per record. Without a field list floating-point
 //   and money values are numbers of two decimals with the format "0.00", other values trimmed
 //   text; with a field list every cell is trimmed text in a cell of the text format "@".
+// - Values: row 1 the labels, from row 2 one row per record, every value as its kind: whole
+//   numbers, floating-point and money values as numbers (money shown with two places, a
+//   number of stated places with them, others as they are, unrounded), dates, times and
+//   timestamps as the spreadsheet's dates shown day.month.year, the rest as trimmed text. The
+//   export of the registers writes this one, so that the spreadsheet sorts and sums them.
 // Texts are always written as text cells, so leading zeros survive.
 
 #include "table.h"
@@ -33,7 +38,7 @@ QString uniqueWorkbookPath(const QString& dir, const QString& base);
 
 class XlsxWriter : public TableWriter {
 public:
-    enum class Layout { Dataset, Table, TableWithFieldList };
+    enum class Layout { Dataset, Table, TableWithFieldList, Values };
 
     explicit XlsxWriter(Layout layout = Layout::Dataset) : layout_(layout) {}
     ~XlsxWriter() override;
@@ -42,8 +47,12 @@ public:
     bool open(const QString& path, const QList<FieldDef>& fields) override;
     bool append(const Record& record) override;
     bool close() override;
+    // Closes and removes the workbook: no half-written file is left.
+    void abandon() override;
 
 private:
+    void writeValue(int column, const QVariant& v);
+
     Layout layout_;
     QStringList labels_;
     QList<FieldDef> fields_;
@@ -51,6 +60,8 @@ private:
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* numberFormat_ = nullptr;
     lxw_format* textFormat_ = nullptr;
+    // Values: the format of each field (null: the general one).
+    QList<lxw_format*> valueFormats_;
     quint32 row_ = 0;
     QString path_;
 };

@@ -30,6 +30,12 @@ const QStringList kVychoziTabulky = {
     QStringLiteral("ciselnik\\sklady"), QStringLiteral("ciselnik\\meny"),
     QStringLiteral("nastaven\\nast_pr")};
 
+// The tables every data root of the old program has: a folder without them is no old data root,
+// whatever other tables it holds.
+const QStringList kTabulkyStareSlozky = {QStringLiteral("Ciselnik\\Vyrobky"),
+                                         QStringLiteral("Ciselnik\\Firmy"),
+                                         QStringLiteral("Ciselnik\\Zamest")};
+
 // Detail lines of one kind per table in the protocol; the rest are counted.
 constexpr int kDetailLimit = 100;
 
@@ -293,6 +299,18 @@ bool Migration::scan() {
     }
     for (const TableDef& t : db_.catalogue().tables())
         if (!found.contains(t.sqlName)) result_.missingTables << t.address();
+    QStringList missingCore;
+    for (const QString& address : kTabulkyStareSlozky) {
+        const TableDef* t = db_.catalogue().find(address);
+        if (t && !found.contains(t->sqlName)) missingCore << t->address();
+    }
+    if (!missingCore.isEmpty())
+        return fail(QStringLiteral("Složka „%1“ není datovou složkou starého programu: chybí v ní "
+                                   "%2 %3. Nic nebylo převedeno.")
+                        .arg(QDir::toNativeSeparators(old_),
+                             missingCore.size() == 1 ? QStringLiteral("tabulka")
+                                                     : QStringLiteral("tabulky"),
+                             missingCore.join(QStringLiteral(", "))));
     // The INI files beside the tables, in the root itself (the report engine's).
     for (const QString& name : QDir(old_).entryList(QDir::Files, QDir::Name))
         if (QFileInfo(name).suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
@@ -339,8 +357,11 @@ bool Migration::copyTable(Source& s, int number, TableResult& r, QStringList& pr
                            .arg(def.fields[i].name);
 
     QVector<int> keyFields;
-    for (const QString& k : def.primaryKey)
+    bool keyNumbered = false; // an auto-increment key is given its number on insert
+    for (const QString& k : def.primaryKey) {
         keyFields << def.fieldIndex(k);
+        if (def.fields[keyFields.last()].kind == FieldKind::AutoInc) keyNumbered = true;
+    }
     QSet<QString> keys;
     BulkInsert insert(db_, def);
     Progress p;
@@ -423,9 +444,19 @@ bool Migration::copyTable(Source& s, int number, TableResult& r, QStringList& pr
         }
         if (!keyFields.isEmpty()) {
             QStringList parts;
+            bool blank = !keyNumbered;
             for (int k : keyFields) {
                 const QVariant v = toFieldValue(values[k], def.fields[k]);
                 parts << (v.isNull() ? QStringLiteral("\x1e") : v.toString());
+                if (!v.isNull() && !v.toString().trimmed().isEmpty()) blank = false;
+            }
+            // A record without its key is nobody's: no form finds it, nothing refers to it.
+            if (blank) {
+                ++r.skipped;
+                detail(QStringLiteral("  věta %1: prázdný klíč (%2), vynechána")
+                           .arg(n)
+                           .arg(def.primaryKey.join(QStringLiteral(", "))));
+                continue;
             }
             const QString key = parts.join(QChar(0x1f));
             if (keys.contains(key)) {
@@ -499,8 +530,12 @@ void Migration::writeProtocol(const QStringList& tableLines) {
         lines << QStringLiteral("  nelze zapsat ") + f;
     lines << QString() << result_.summary();
     result_.protocolPath = resolvedFilePath(db_.root(), kProtokol);
+    // UTF-8 with its byte-order mark: the protocol is read in an editor, names files and values
+    // in any language, and the system's own reading of text files knows the mark.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") +
+                             (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     QString error;
-    if (!writeTextLines(result_.protocolPath, lines, &error)) result_.fileErrors << error;
+    if (!writeFileWhole(result_.protocolPath, bytes, &error)) result_.fileErrors << error;
 }
 
 Result Migration::run() {

@@ -11,9 +11,12 @@
 // - Fields are matched by name. What does not fit is counted and listed in the protocol
 //   "migrace.log" in the new root: a field or table the catalogue does not know (not copied),
 //   a text longer than its field (cut), an unreadable date (left blank), another value that
-//   does not convert (left blank), a record whose key an earlier one had (left out).
+//   does not convert (left blank), a record whose key an earlier one had or whose key is blank
+//   (left out).
 // - Values are copied as stored, employees' passwords included: a plain one stays plain until
 //   the employee's first login turns it into a hash.
+// - Only a folder with the old program's products, partners and employees is taken for an old
+//   data root; another is refused, naming the tables it lacks.
 // - Only a new or empty data root is filled, and only once: a root holding data of its own, or
 //   one with a protocol of an earlier migration, is refused, so that no record is doubled. The
 //   code lists a new data root starts with are replaced by the old root's where it has them.

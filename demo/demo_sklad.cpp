@@ -3,6 +3,7 @@
 #include "database.h"
 #include "datacis.h"
 #include "demo.h"
+#include "demo_rok.h"
 #include "demo_zaklad.h"
 #include "number_series.h"
 #include "pravidla_dokladu.h"
@@ -116,7 +117,7 @@ void NaplnSklad(Database& db) {
     for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableCisUctu, dm.TableSklady})
         t->open();
     Table& sklady = *dm.TableSklady;
-    const QDate zacatekRoku(QDate::currentDate().year(), 1, 1);
+    const QDate zacatekRoku = ZacatekRoku();
 
     // The opening stock of each warehouse: the shop keeps every product, the two others part of
     // the assortment.

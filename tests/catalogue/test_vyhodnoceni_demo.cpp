@@ -3,6 +3,8 @@
 // over the fixed ledger the CSV is the work table the program fills.
 #include "demo_fixture.h"
 #include "golden.h"
+#include "import_vyrobku.h"
+#include "kontrola_skladu.h"
 #include "vyhodnoceni.h"
 #include "vyhodnoceni_command.h"
 #include "vyhodnoceni_fixture.h"
@@ -68,6 +70,31 @@ TEST_F(VyhodnoceniDemo, EveryTemplatePrintsInBothVariants) {
         }
     }
     prepniZnakovyTisk(false);
+}
+
+// The demo's year: movements in twelve months closed through the engine (the stock check finds
+// nothing), and a supplier's price list whose check lists new products and a second key.
+TEST_F(VyhodnoceniDemo, TheDemoHoldsAYearOfMovementsAndASupplierListToImport) {
+    EXPECT_EQ(sklad::KontrolaSkladu(*db), QStringList());
+    Statement st = db->prepare("SELECT count(DISTINCT substr(Dat_Plneni, 1, 7)), count(DISTINCT "
+                               "Druh_Uctu) FROM sklady_sklpol");
+    ASSERT_TRUE(st.step());
+    EXPECT_GE(st.columnInt(0), 12) << "months with movements";
+    EXPECT_EQ(st.columnInt(1), 3) << "receipts, issues and transfers, goods received";
+    TDataCis dm(*db);
+    const NastaveniImportu n = nactiNastaveniImportu(koren());
+    EXPECT_EQ(n.CestaSoub, "ExportDbf\\Cenik_dodavatele.dbf");
+    NastaveniImportu kontrola = n;
+    kontrola.Kontrola = true;
+    const VysledekImportu v = ImportVyrobku(dm, kontrola, {});
+    ASSERT_TRUE(v.ok) << v.chyba.toStdString();
+    EXPECT_EQ(v.konflikty, 1);
+    Table k(*db, "Ciselnik\\Kontrola");
+    k.open();
+    int novych = 0;
+    for (k.first(); !k.eof() && k.hasRecord(); k.next())
+        novych += k.field("Popis_Chyby").asString() == "Nový výrobek :";
+    EXPECT_EQ(novych, 3);
 }
 
 TEST_F(VyhodnoceniTest, TheCommandWritesTheWorkTableAsCsvAndRefusesWhatItCannotDo) {

@@ -133,7 +133,7 @@ TableDef Catalogue::define(const QString& directory, const QString& file, const 
     t.directory = directory;
     t.file = file;
     static const QRegularExpression re(
-        QStringLiteral("^(\\S+)\\s+(A|S|I|\\+|F|\\$|L|D|T|@|M|FM|B)(\\d*)(?:\\.(\\d+))?([!?]*)$"));
+        QStringLiteral("^(\\S+)\\s+(A|S|I|\\+|F|\\$|L|D|T|@|M|FM|B)(\\d*)(?:\\.(\\d+))?([!?#]*)$"));
     for (const QString& spec : splitList(fields, QLatin1Char(';'))) {
         auto m = re.match(spec);
         Q_ASSERT_X(m.hasMatch(), "Catalogue::define", qPrintable(spec));
@@ -154,6 +154,7 @@ TableDef Catalogue::define(const QString& directory, const QString& file, const 
         if (!m.captured(4).isEmpty()) f.decimals = m.captured(4).toInt();
         f.required = m.captured(5).contains(QLatin1Char('!'));
         f.optional = m.captured(5).contains(QLatin1Char('?'));
+        f.secret = m.captured(5).contains(QLatin1Char('#'));
         t.fields.push_back(f);
     }
     t.primaryKey = splitList(primaryKey, QLatin1Char(';'));

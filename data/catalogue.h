@@ -27,7 +27,7 @@ public:
     // "Name A40!; Count S; Price $; Id +" — A<n> text of n, S small int, I long int, +
     // auto-increment, F float, $ money, L logical, D date, T time, @ timestamp, M memo, FM
     // formatted memo, B blob;
-    // "!" required, "?" may be absent in older data, ".n" decimals shown.
+    // "!" required, "?" may be absent in older data, "#" secret, ".n" decimals shown.
     static TableDef define(const QString& directory, const QString& file, const QString& fields,
                            const QString& primaryKey = QString(),
                            const QString& indexes = QString());

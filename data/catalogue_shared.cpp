@@ -48,10 +48,11 @@ void addSeriesEmployeesSettings(Catalogue& c) {
     const QString nast = QStringLiteral("Nastaven");
     c.add(table(cis, "Cis_uctu", "Typ_Uctu A2; Popis A30; PrvCis I", "Typ_Uctu"));
     c.add(table(cis, "Cis_rada", "Cis_Rada A2; Prvni_Cis I; Popis A40", "Cis_Rada"));
-    // HesloHash: room for a hash of the password beside the upper-cased Heslo.
+    // HesloHash: room for a hash of the password beside the upper-cased Heslo; both are secret
+    // ("#"): only the login reads them.
     c.add(table(cis, "Zamest",
                 "PRIJMENI A20; JMENO A25; Narozen D; PROVIZE F.2; DMEZ_PROV F; HMEZ_PROV F; "
-                "Poznamka FM; Heslo A20; HesloHash A120",
+                "Poznamka FM; Heslo A20#; HesloHash A120#",
                 "PRIJMENI;JMENO"));
     c.add(table(nast, "Moduly", "Prijmeni A20; Modul A20", "", "Prijmeni=Prijmeni"));
     c.add(table(nast, "Nast_Pr", "Popis A20; Hodnota A20; Boolean L", "", "Popis=Popis"));

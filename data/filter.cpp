@@ -282,7 +282,8 @@ private:
         Term t;
         if (tok_.type != Tok::Ident) fail(tok_.pos, QStringLiteral("očekává se název pole"));
         const FieldDef* f = def_.field(tok_.text);
-        if (!f) fail(tok_.pos, QStringLiteral("neznámé pole '%1'").arg(tok_.text));
+        // A secret field is no field of a filter: a filter would tell its value piece by piece.
+        if (!f || f->secret) fail(tok_.pos, QStringLiteral("neznámé pole '%1'").arg(tok_.text));
         QString col = sqlIdentifier(f->name);
         advance();
         if (isKeyword("is")) {

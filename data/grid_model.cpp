@@ -20,10 +20,13 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
     columns_ = columns;
     if (columns_.isEmpty())
         for (const FieldDef& f : table_.def().fields)
-            columns_.push_back({f.name, QString(), 0});
+            if (!f.secret) columns_.push_back({f.name, QString(), 0});
     fieldIndex_.clear();
-    for (const GridColumn& c : columns_)
-        fieldIndex_.push_back(table_.fieldIndex(c.field));
+    // A secret field shows nothing, whatever column a layout gives it.
+    for (const GridColumn& c : columns_) {
+        const int fi = table_.fieldIndex(c.field);
+        fieldIndex_.push_back(fi >= 0 && table_.fieldDef(fi).secret ? -1 : fi);
+    }
     pages_.clear();
     count_ = -1;
     endResetModel();
@@ -77,10 +80,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return isNumericKind(k) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                 : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+    const bool slovy = role == Qt::ToolTipRole && !columns_[index.column()].words.isEmpty();
+    if (role != Qt::DisplayRole && role != Qt::EditRole && !slovy) return QVariant();
     const Table::Row* r = rowAt(index.row());
     if (!r || fi >= r->values.size()) return QVariant();
     if (role == Qt::EditRole) return r->values[fi];
+    if (slovy) {
+        const QString kod = r->values[fi].toString().trimmed();
+        return columns_[index.column()].words.value(kod, kod);
+    }
     const FieldDef& f = table_.fieldDef(fi);
     const QVariant& v = r->values[fi];
     // Amounts the catalogue shows at fixed places keep them ("297,50", not "297,5").

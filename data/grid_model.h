@@ -4,6 +4,7 @@
 #include "table.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <limits>
@@ -14,6 +15,8 @@ struct GridColumn {
     QString field;
     QString title; // empty = the field name
     int width = 0; // characters; 0 = from the field's size
+    // Words for the codes the column shows ("0" → "otevřený"): the tooltip of its cells.
+    QHash<QString, QString> words = {};
 };
 
 class GridModel : public QAbstractTableModel {
@@ -23,7 +26,8 @@ public:
     ~GridModel() override;
 
     Table& table() const { return table_; }
-    void setColumns(const QList<GridColumn>& columns); // empty = every field of the table
+    // Empty: every field of the table but the secret ones (a secret field's column stays empty).
+    void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return columns_; }
     int fieldIndexOfColumn(int column) const;
     int columnOfField(const QString& field) const; // -1 when not shown

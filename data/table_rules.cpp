@@ -198,9 +198,9 @@ QString StavovyText(TableState state) {
     case TableState::Browse:
         return QStringLiteral("Prohlížení");
     case TableState::Edit:
-        return QStringLiteral("Edit");
+        return QStringLiteral("Oprava");
     case TableState::Insert:
-        return QStringLiteral("Insert");
+        return QStringLiteral("Nový záznam");
     default:
         return QStringLiteral("Jiný stav");
     }

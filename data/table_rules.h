@@ -78,7 +78,7 @@ void filtrOznacenych(Table& table, const QString& keyField, const QSet<QString>&
 void zrusFiltrOznacenych(Table& table);
 
 // ---- the state text of a form's status bar
-QString StavovyText(TableState state); // "Prohlížení", "Edit", "Insert", "Jiný stav"
+QString StavovyText(TableState state); // "Prohlížení", "Oprava", "Nový záznam", "Jiný stav"
 // Writes the state text of the table into panel `panel` whenever the state changes (and once at
 // once); answers an id for odpojStavovyText, which the form calls when it is destroyed.
 int pripojStavovyText(Table& table, int panel,

@@ -49,7 +49,10 @@ struct FieldDef {
     int size = 0; // characters of a Text field; 0 otherwise
     bool required = false;
     bool optional = false; // older data roots may lack the column; the table works without it
-    int decimals = -1;     // places shown, where the catalogue fixes them
+    // A secret (a password's hash): it never leaves the program. No grid, export, print, filter,
+    // field list or copy shows it; only code that names it reads it (the login).
+    bool secret = false;
+    int decimals = -1; // places shown, where the catalogue fixes them
 };
 
 struct IndexDef {

@@ -118,9 +118,9 @@ bool Platform::askOkCancel(const QString& text, const QString& cap) {
            Button::Ok;
 }
 
-Button Platform::askYesNoCancel(const QString& text, const QString& cap) {
-    return messageBox(
-        {cap, text, MessageIcon::Question, Button::Yes | Button::No | Button::Cancel});
+Button Platform::askYesNoCancel(const QString& text, const QString& cap, Button defaultButton) {
+    return messageBox({cap, text, MessageIcon::Question, Button::Yes | Button::No | Button::Cancel,
+                       defaultButton});
 }
 
 QString Platform::inputBox(const QString& cap, const QString& prompt, const QString& defaultValue) {

@@ -105,8 +105,10 @@ public:
                   Button defaultButton = Button::Yes);
     // OK/Cancel question; true on OK.  Escape counts as Cancel.
     bool askOkCancel(const QString& text, const QString& cap = caption::Dotaz);
-    // Yes/No/Cancel question; returns the button.  Escape counts as Cancel.
-    Button askYesNoCancel(const QString& text, const QString& cap = caption::Dotaz);
+    // Yes/No/Cancel question; returns the button.  Escape counts as Cancel; Enter presses
+    // `defaultButton`.
+    Button askYesNoCancel(const QString& text, const QString& cap = caption::Dotaz,
+                          Button defaultButton = Button::Yes);
 
     // Input box: false when cancelled (value untouched), else value holds the answer.
     virtual bool inputQuery(const QString& cap, const QString& prompt, QString& value,

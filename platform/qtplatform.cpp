@@ -10,13 +10,17 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace brix {
@@ -92,24 +96,41 @@ void QtPlatform::setFormGeometry(const QString& form, const QRect& geometry) {
     MachineConfig::saveFormGeometry(config_.path, form, geometry);
 }
 
-Button QtPlatform::messageBox(const MessageBox& box) {
-    if (headless(QStringLiteral("box [%1] %2").arg(box.caption, box.text)))
-        return box.escapeAnswer();
-    QMessageBox mb(qtIcon(box.icon), box.caption, box.text, QMessageBox::NoButton, dialogParent());
-    std::map<QAbstractButton*, Button> answers;
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBox& box, QWidget* parent,
+                                            std::map<QAbstractButton*, Button>* answers) {
+    auto mb = std::make_unique<QMessageBox>(qtIcon(box.icon), box.caption, box.text,
+                                            QMessageBox::NoButton, parent);
     QList<Button> all = buttonList(box.buttons);
     if (all.isEmpty()) all << Button::Ok;
     Button def = box.defaultButton == Button::None ? all.first() : box.defaultButton;
     Button esc = box.escapeAnswer();
+    int buttons = 0;
     for (Button b : all) {
-        QPushButton* pb = mb.addButton(buttonText(b), qtRole(b));
-        answers[pb] = b;
-        if (b == def) mb.setDefaultButton(pb);
-        if (b == esc) mb.setEscapeButton(pb);
+        QPushButton* pb = mb->addButton(buttonText(b), qtRole(b));
+        if (answers) (*answers)[pb] = b;
+        if (b == def) mb->setDefaultButton(pb);
+        if (b == esc) mb->setEscapeButton(pb);
+        buttons += pb->sizeHint().width() + 12;
     }
-    mb.exec();
-    auto it = answers.find(mb.clickedButton());
-    return it == answers.end() ? esc : it->second;
+    // The title bar shows the caption beside its icon and its own three buttons: room for
+    // them all, and for the box's buttons, whatever the text's own width.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const int caption = title.horizontalAdvance(box.caption) + 3 * 32 + 48;
+    if (auto* grid = qobject_cast<QGridLayout*>(mb->layout()))
+        grid->addItem(new QSpacerItem(std::max(caption, buttons), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return mb;
+}
+
+Button QtPlatform::messageBox(const MessageBox& box) {
+    if (headless(QStringLiteral("box [%1] %2").arg(box.caption, box.text)))
+        return box.escapeAnswer();
+    std::map<QAbstractButton*, Button> answers;
+    std::unique_ptr<QMessageBox> mb = makeMessageBox(box, dialogParent(), &answers);
+    mb->exec();
+    auto it = answers.find(mb->clickedButton());
+    return it == answers.end() ? box.escapeAnswer() : it->second;
 }
 
 bool QtPlatform::inputQuery(const QString& cap, const QString& prompt, QString& value,

@@ -9,10 +9,21 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
+class QAbstractButton;
+class QMessageBox;
 class QPrinter;
+class QWidget;
 
 namespace brix {
+
+// The desktop's box for a message, with its buttons (each with the answer it gives), the default
+// and the escape button. It is at least as wide as its caption needs in the window's title bar
+// beside the title bar's own buttons, and as its buttons: a short text never cuts the caption
+// ("Inf…ce").
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBox& box, QWidget* parent,
+                                            std::map<QAbstractButton*, Button>* answers);
 
 class QtPlatform : public Platform {
 public:

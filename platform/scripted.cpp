@@ -171,6 +171,9 @@ QList<ShownBox> ScriptedPlatform::shownMessages() const {
 
 Button ScriptedPlatform::messageBox(const MessageBox& box) {
     ShownBox record{ShownBox::Kind::Message, box.caption, box.text, box.buttons, {}, {}, false};
+    record.defaultButton = box.defaultButton != Button::None   ? box.defaultButton
+                           : buttonList(box.buttons).isEmpty() ? Button::Ok
+                                                               : buttonList(box.buttons).first();
     QString what =
         QStringLiteral("[%1] \"%2\" (%3)").arg(box.caption, box.text, describeButtons(box.buttons));
     Button result = box.escapeAnswer();

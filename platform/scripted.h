@@ -29,6 +29,8 @@ struct ShownBox {
     QString answer;        // the button's text, the typed value or the chosen file
     QString preset;        // input boxes: the value offered
     bool password = false; // input boxes that hide what is typed
+    // Message boxes: the button Enter presses (the first of the buttons unless the box says).
+    Button defaultButton = Button::None;
 };
 
 // A progress window a job showed: what it said, how far it got, and whether "Přerušit" ended it.

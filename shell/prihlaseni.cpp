@@ -1,5 +1,6 @@
 #include "prihlaseni.h"
 
+#include "chybna_prihlaseni.h"
 #include "czech.h"
 #include "database.h"
 #include "datacis.h"
@@ -199,6 +200,14 @@ bool UlozZamestnance(TDataCis& dm, const QString& noveHeslo, const QString& puvo
         return false;
     }
     if (!noveHeslo.isEmpty()) {
+        // A refusal tells that the password is somebody's: such attempts wait as wrong logins
+        // do, and are counted with them.
+        ChybnaPrihlaseni chyby(db.root());
+        if (const int s = chyby.cekani()) {
+            showMessage(MessageKind::Error, QStringLiteral("Chyba"),
+                        TextCekani(s) + QStringLiteral(" Zaměstnanec nebude uložen."));
+            return false;
+        }
         Table ostatni(db, QString::fromUtf16(kTabulkaZamest));
         ostatni.open();
         const bool vlozeni = zamest.state() == TableState::Insert;
@@ -207,6 +216,7 @@ bool UlozZamestnance(TDataCis& dm, const QString& noveHeslo, const QString& puvo
             if (hesloZaznamu(ostatni, noveHeslo)) {
                 // Passwords identify the employee, so they must differ; whose it is stays
                 // unsaid.
+                chyby.odmitnutaZmenaHesla(zamest.field(kPrijmeni).asString());
                 showMessage(MessageKind::Error, QStringLiteral("Chyba"),
                             QStringLiteral("Toto heslo nelze použít, zadejte jiné heslo. "
                                            "Zaměstnanec nebude uložen."));
@@ -339,8 +349,15 @@ bool ZmenVlastniHeslo(TDataCis& dm, const QString& stare, const QString& nove,
             break;
         }
     if (!nalezen) return chyba(QStringLiteral("Přihlášený zaměstnanec v datech není."));
+    // A wrong present password is a guess as a wrong login is: it waits and counts the same.
+    ChybnaPrihlaseni chyby(dm.database().root());
+    if (const int s = chyby.cekani()) {
+        if (chybneStare) *chybneStare = true;
+        return chyba(TextCekani(s));
+    }
     if (!hesloZaznamu(*z, stare)) {
         if (chybneStare) *chybneStare = true;
+        chyby.odmitnutaZmenaHesla(z->field(kPrijmeni).asString());
         return chyba(QStringLiteral("Současné heslo není správné."));
     }
     if (nove.isEmpty()) return chyba(QStringLiteral("Zadejte nové heslo."));

@@ -55,7 +55,9 @@ std::optional<QString> OdmitnutiNovehoHesla(const QString& heslo, const QString&
 // `noveHeslo` replaces the password (hash in `HesloHash`, `Heslo` left empty); an empty one
 // keeps the stored password. Refuses (false, message shown, nothing posted) a password shorter
 // than kMinDelkaHesla and one that another employee already has; the refusal does not say that
-// somebody else has it. The record's rights move with a changed surname
+// somebody else has it; such a refusal counts as a wrong login (chybna_prihlaseni.h), and while
+// wrong logins make attempts wait, a new password is refused unchecked. The record's rights move
+// with a changed surname
 // (`puvodniPrijmeni`: the surname when editing began, empty for a new employee). A post the
 // storage rules refuse has shown its message and answers false; the record stays in edit.
 // `hesloOdmitnuto`, when given, tells whether it was the password that was refused.
@@ -94,6 +96,7 @@ std::optional<QString> OdmitnutiPrijmeni(TDataCis& dm, bool spravce, const QStri
 // The logged-in employee changes his own password: `stare` must be his present one, the new
 // one is typed twice alike and obeys the rules of UlozZamestnance. False when refused, with the
 // message shown and nothing changed; `chybneStare` tells whether the present password was wrong.
+// A wrong present password counts as a wrong login (chybna_prihlaseni.h) and waits as one.
 bool ZmenVlastniHeslo(TDataCis& dm, const QString& stare, const QString& nove,
                       const QString& noveZnovu, bool* chybneStare = nullptr);
 

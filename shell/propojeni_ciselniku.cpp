@@ -1,5 +1,7 @@
 #include "propojeni_ciselniku.h"
 
+#include "ceny_datacis.h"
+
 #include "formul_firma.h"
 #include "formul_vyr_sql.h"
 #include "formul_vyrobky.h"
@@ -13,6 +15,12 @@ namespace brix {
 
 TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObsluhu& nastav) {
     auto* c = new TCiselniky(hlavniOkno, dm);
+    // The product form's foreign purchase price is converted by the pricing engine (the latest
+    // rate not after the date), over the same data module; the form keeps the engine.
+    auto ceny = std::make_shared<CenyDataCis>(dm);
+    c->setPrevod([ceny](const QString& mena, Decimal castka, const QDate& den) {
+        return ceny->PrevodNaTuzemskou(mena, castka, den);
+    });
     // Each command shows its list in normal mode: the table in the list's order, all records.
     auto ukaz = [](RegisterForm& f) {
         f.setChooserMode(false);

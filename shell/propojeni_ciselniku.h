@@ -19,7 +19,8 @@ using NastavObsluhu = std::function<void(const QString& prikaz, std::function<vo
 // commands "&Výrobky", "&Firmy", "&Obory", "&Skonto", "&Rabatní tabulka", "Vý&nosové skupiny",
 // "&Měny", "S&klady", "&Celní sazebník", "&Druhy účtů" and "S&třediska" to show their forms modally
 // (in normal mode). The fields of business and the partner register, then the revenue groups and
-// the product form are created at once; the other lists when first needed.
+// the product form are created at once; the other lists when first needed. The product form
+// converts foreign purchase prices by the pricing engine's PrevodNaTuzemskou.
 TCiselniky& PropojCiselniky(QWidget& hlavniOkno, TDataCis& dm, const NastavObsluhu& nastav);
 
 } // namespace brix

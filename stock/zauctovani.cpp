@@ -97,8 +97,37 @@ struct Zauctovani::Doklad {
     QDate datum;
 };
 
+bool zapornaCena(const RecordSource& polozka, const std::vector<Pohyb>& pohyby) {
+    if (pohyby.empty()) return false; // moves no stock
+    for (const Pohyb& p : pohyby)
+        if (p.jednotkovaHodnota.raw() < 0) return true;
+    return castkaPole(polozka, QStringLiteral("Cena_Zobr")).raw() < 0;
+}
+
+QString TextZaporneCeny(qint64 porCis, const QString& nazev) {
+    return QStringLiteral("Položka %1 „%2“ má zápornou cenu. Vrácení zboží se zadává záporným "
+                          "množstvím, ne zápornou cenou.")
+        .arg(porCis)
+        .arg(nazev.trimmed());
+}
+
 Zauctovani::Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina)
     : k_(kontext), r_(rodina) {}
+
+bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
+    for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
+        if (!zapornaCena(d.p, r_.pohyby(&d.h, d.p, k_.nastaveni(), nullptr))) continue;
+        // The item by its number and name (its product key when it has no name).
+        QString nazev = textPole(d.p, QStringLiteral("Nazev"));
+        if (nazev.isEmpty()) nazev = textPole(d.p, k_.nastaveni().klicVyrobku);
+        v.vysledek = Vysledek::ZapornaCena;
+        v.zpravy.push_back(
+            {kChyba, TextZaporneCeny(cisloPole(d.p, QStringLiteral("PorCis")), nazev) +
+                         QStringLiteral(" Doklad nebude uzavřen.")});
+        return false;
+    }
+    return true;
+}
 
 VysledekPohybu Zauctovani::proved(int cisUctu,
                                   const std::function<void(Doklad&, VysledekPohybu&)>& akce,
@@ -152,6 +181,7 @@ VysledekPohybu Zauctovani::uzavri(int cisUctu, const QString& ocekavanyStav) {
                                                  "nebude provedena.")});
                 return;
             }
+            if (!cenyPolozek(d, v)) return;
             if (stav == QLatin1String("2")) {
                 if (!r_.oprava) {
                     v.vysledek = Vysledek::JizUzavren;

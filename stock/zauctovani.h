@@ -33,6 +33,7 @@ enum class Vysledek {
     NeniUzavren, // reversing a document that is not closed: nothing written
     BezStorna,   // the family has no reversal
     ChybiRada,   // no number series for the follow-up document: nothing written
+    ZapornaCena, // an item priced below zero: nothing written
     ChybaUlozeni // a storage failure: everything rolled back
 };
 
@@ -63,6 +64,15 @@ Decimal HodnotaOpravy(Decimal stareMn, Decimal stareKc, Decimal noveMn, Decimal 
 // The state of a header as the families compare it: "" and "0" are the same (open).
 QString stavHlavicky(const RecordSource& hlavicka);
 
+// No stock moves at a price below zero: a return is a negative quantity, never a negative
+// price. An item that moves stock is priced below zero when a movement's unit value (the stock
+// price, a transfer's display price, the purchase price of goods received) or the item's
+// display price `Cena_Zobr` is; the closing and the correction refuse a document with such an
+// item, before they write anything.
+bool zapornaCena(const RecordSource& polozka, const std::vector<Pohyb>& pohyby);
+// The refusal naming the item: "Položka 3 „Email bílý“ má zápornou cenu. …".
+QString TextZaporneCeny(qint64 porCis, const QString& nazev);
+
 class Zauctovani {
 public:
     Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina);
@@ -75,6 +85,8 @@ public:
 
 private:
     struct Doklad;
+    // The item check of the engine: false (the refusal in v) for an item priced below zero.
+    bool cenyPolozek(Doklad& d, VysledekPohybu& v);
     void uzavreni(Doklad& d, VysledekPohybu& v);
     void oprava(Doklad& d, VysledekPohybu& v);
     void storno(Doklad& d, VysledekPohybu& v);

@@ -27,6 +27,24 @@ void BoxWatch::onF3(QWidget* box, std::function<void()> chooser) {
     watch(box);
 }
 
+void BoxWatch::runPending() {
+    while (!pending_.isEmpty())
+        runLeft(pending_.takeFirst());
+}
+
+void BoxWatch::runLeft(const Odchod& o) {
+    if (!o.box) return;
+    // Focus moving within a box (a combo box to its own line) is not leaving it.
+    auto* w = qobject_cast<QWidget*>(o.box.data());
+    QWidget* now = QApplication::focusWidget();
+    if (w && now && (now == w || w->isAncestorOf(now))) return;
+    leftFor_ = o.kam.data();
+    leftBy_ = o.jak;
+    run(leave_.value(o.box.data()));
+    leftFor_ = nullptr;
+    leftBy_ = Qt::OtherFocusReason;
+}
+
 void BoxWatch::run(const std::function<void()>& rule) {
     if (running_ || (active_ && !active_())) return;
     running_ = true;
@@ -49,14 +67,19 @@ bool BoxWatch::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && leave_.contains(box) && !running_) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            QPointer<QObject> guard(box);
-            QTimer::singleShot(0, this, [this, guard] {
-                if (!guard) return;
-                // Focus moving within a box (a combo box to its own line) is not leaving it.
-                auto* w = qobject_cast<QWidget*>(guard.data());
-                QWidget* now = QApplication::focusWidget();
-                if (w && now && (now == w || w->isAncestorOf(now))) return;
-                run(leave_.value(guard.data()));
+            // The focus is already where it went when the box hears it leave.
+            const Odchod o{QPointer<QObject>(box), QPointer<QWidget>(QApplication::focusWidget()),
+                           reason};
+            pending_.append(o);
+            QTimer::singleShot(0, this, [this, o] {
+                // Run already (a save ran the waiting rules first), or its box is gone.
+                for (qsizetype i = 0; i < pending_.size(); ++i)
+                    if (pending_[i].box == o.box && pending_[i].kam == o.kam &&
+                        pending_[i].jak == o.jak) {
+                        pending_.removeAt(i);
+                        runLeft(o);
+                        return;
+                    }
             });
         }
     }

@@ -7,7 +7,9 @@
 // time: a rule that moves the focus does not start another one.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -27,6 +29,19 @@ public:
     // Rules run only while this answers true (the entry page shown, the record in edit).
     void setActive(std::function<bool()> active) { active_ = std::move(active); }
     bool running() const { return running_; }
+    // Runs now, in the order the boxes were left, every leaving rule that still waits for the
+    // focus change to finish (a save does so first: a click on "&Ok" left a box whose rule is
+    // part of what is saved).
+    void runPending();
+    // Drops the rules that wait: the focus moved by the form itself (to the box a refusal
+    // names) is no leaving by the user.
+    void discardPending() { pending_.clear(); }
+    // While a leaving rule runs: the control that took the focus from its box (a button when
+    // the box was left by clicking a command, not for the next box). Null otherwise.
+    QWidget* leftFor() const { return leftFor_; }
+    // While a leaving rule runs: how its box was left (Tab, a mouse click, ...). A rule that moves
+    // the focus on does so after a Tab, not against a click that chose another box.
+    Qt::FocusReason leftBy() const { return leftBy_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +53,17 @@ private:
     QHash<QObject*, std::function<void()>> leave_, f3_;
     std::function<bool()> active_;
     bool running_ = false;
+    // The boxes whose rules wait, with the control that took the focus, the latest last; one
+    // leaves the list when its rule runs.
+    struct Odchod {
+        QPointer<QObject> box;
+        QPointer<QWidget> kam;
+        Qt::FocusReason jak = Qt::OtherFocusReason;
+    };
+    QList<Odchod> pending_;
+    QWidget* leftFor_ = nullptr;
+    Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
+    void runLeft(const Odchod& o);
 };
 
 } // namespace brix

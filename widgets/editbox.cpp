@@ -293,6 +293,9 @@ QString EditBox::warningMessage() const {
 bool EditBox::check() {
     QString message = validationMessage();
     if (message.isEmpty()) return true;
+    // The box was left for the button that checks it ("&Ok"): the leave check waiting for its
+    // turn has been done here, and the error is shown once.
+    leavePending_ = false;
     Platform::current().error(message);
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->selectAll();
@@ -422,15 +425,18 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
             // A popup or another window taking the focus is not leaving the box.
             if (checkOnLeave_ && !checking_ && reason != Qt::PopupFocusReason &&
                 reason != Qt::ActiveWindowFocusReason &&
-                (!isValid() || (!warningMessage().isEmpty() && warned_ != text())))
+                (!isValid() || (!warningMessage().isEmpty() && warned_ != text()))) {
+                leavePending_ = true;
                 QTimer::singleShot(0, this, &EditBox::leaveCheck);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void EditBox::leaveCheck() {
-    if (checking_) return;
+    if (checking_ || !leavePending_) return;
+    leavePending_ = false;
     checking_ = true;
     if (check()) {
         const QString warning = warningMessage();

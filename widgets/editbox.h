@@ -120,6 +120,7 @@ private:
     bool chooser_ = false;
     bool checkOnLeave_ = true;
     bool checking_ = false;
+    bool leavePending_ = false; // a leave check is waiting for its turn
     bool hasRange_ = false;
     double minimum_ = 0, maximum_ = 0;
     bool upperCase_ = false;

@@ -36,7 +36,8 @@ ConflictChoice askAboutConflict(const Table& table, const StorageError& e) {
                                   "uživatele se přepíše).\n"
                                   "Ne: načíst záznam znovu a své změny zahodit.\n")) +
         QStringLiteral("Storno: pokračovat v opravě.");
-    switch (Platform::current().askYesNoCancel(text)) {
+    // Enter keeps editing: the one choice that loses nobody's change.
+    switch (Platform::current().askYesNoCancel(text, caption::Dotaz, Button::Cancel)) {
     case Button::Yes:
         return ConflictChoice::SaveAsItIs;
     case Button::No:

@@ -36,7 +36,8 @@ enum class ConflictChoice {
 };
 
 // The table's message ("Záznam mezitím změnil jiný uživatel" / "…smazal…") with the question
-// what to do (caption "Dotaz": Yes saves as it is, No reloads, Cancel keeps editing).
+// what to do (caption "Dotaz": Yes saves as it is, No reloads, Cancel keeps editing). Enter
+// keeps editing.
 ConflictChoice askAboutConflict(const Table& table, const StorageError& e);
 
 // After Reload: the edit is cancelled and, when the record still exists, it is read again and

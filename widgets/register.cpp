@@ -4,6 +4,7 @@
 #include "entry_conflict.h"
 #include "platform.h"
 #include "references.h"
+#include "storage_messages.h"
 #include "table_rules.h"
 #include "util/nastaveni.h"
 #include "util/path_resolver.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -372,8 +374,12 @@ void RegisterForm::noteEntryWidget(const QString& field, const QString& label, Q
     entryWidgets_.push_back({fi, plain, widget});
     const FieldDef& f = table_.fieldDef(fi);
     if (!f.required || f.kind == FieldKind::AutoInc) return;
-    // Required fields are marked on screen: their labels are bold.
+    // Required fields are marked on screen: their labels are bold (in the register's form or
+    // in a form layout of the list's own).
     QWidget* mark = entryForm_->labelForField(widget);
+    if (!mark && widget->parentWidget())
+        for (QFormLayout* f : widget->parentWidget()->findChildren<QFormLayout*>())
+            if ((mark = f->labelForField(widget))) break;
     if (!mark) mark = qobject_cast<QCheckBox*>(widget);
     if (mark) {
         QFont font = mark->font();
@@ -475,6 +481,8 @@ void RegisterForm::setChooserMode(bool on, const QString& searchText, const QStr
 void RegisterForm::openRegister() {
     closing_ = false;
     StatusBar1->setPanelText(config_.filterPanel, QString());
+    // A text a chooser was opened with is not searched again by the register opened later.
+    if (!chooser_) EditHledej->clear();
     if (!chooser_) {
         try {
             if (config_.order.isEmpty())
@@ -665,10 +673,20 @@ bool RegisterForm::checkRequiredFields() {
         if (!first) first = e.widget;
     }
     if (missing.isEmpty()) return true;
-    Platform::current().error(QStringLiteral("Prosím zadejte povinné položky: ") +
-                              missing.join(QStringLiteral(", ")));
+    Platform::current().error(requiredFieldsMessage(missing));
     focusEntryWidget(first);
     return false;
+}
+
+QString RegisterForm::requiredFieldsMessage(const QStringList& captions) const {
+    // The table's own words for a missing required field, and a line naming the boxes.
+    const StorageError e(StorageErrorKind::RequiredFieldMissing, QString(), table_.def().address());
+    const std::optional<StorageMessage> m = storageErrorMessage(e, table_);
+    const QString text = m ? m->text.trimmed() : QStringLiteral("Prosím zadejte povinné položky");
+    return text + QLatin1Char('\n') +
+           (captions.size() == 1 ? QStringLiteral("Chybí položka: ")
+                                 : QStringLiteral("Chybí položky: ")) +
+           captions.join(QStringLiteral(", "));
 }
 
 bool RegisterForm::postEntry() {
@@ -769,6 +787,22 @@ void RegisterForm::EscapeEntry() {
     cancelEntry();
 }
 
+bool RegisterForm::unsavedEntry() const {
+    return entryShown() &&
+           (table_.state() == TableState::Edit || table_.state() == TableState::Insert) &&
+           entryChanged();
+}
+
+void RegisterForm::closeEvent(QCloseEvent* event) {
+    if (unsavedEntry() && !Platform::current().askYesNo(config_.escapeQuestion)) {
+        event->ignore();
+        return;
+    }
+    // The edit is dropped as Escape drops it; closing the register does the rest.
+    if (PageControl1->currentWidget() != TabSheetBrowse) cancelEntry();
+    QDialog::closeEvent(event);
+}
+
 void RegisterForm::gridActivated() {
     if (chooser_) {
         if (table_.hasRecord()) accept();
@@ -802,7 +836,7 @@ void RegisterForm::setSearchField(const QString& field) {
     if (col >= 0) {
         searchField_ = DbGrid1->searchField();
         LabelTrideni->setText(DbGrid1->columnTitle(col));
-    } else if (table_.hasField(field)) {
+    } else if (table_.hasField(field) && !table_.fieldDef(table_.fieldIndex(field)).secret) {
         searchField_ = table_.fieldDef(table_.fieldIndex(field)).name;
         LabelTrideni->setText(searchField_);
     } else {
@@ -834,7 +868,7 @@ void RegisterForm::hledejItem(int item) {
 bool RegisterForm::searchFor(const QString& field, const QString& text) {
     if (text.trimmed().isEmpty() || field.isEmpty() || !table_.active()) return false;
     int fi = table_.fieldIndex(field);
-    if (fi < 0) return false;
+    if (fi < 0 || table_.fieldDef(fi).secret) return false;
     const FieldDef& f = table_.fieldDef(fi);
     try {
         if (isTextKind(f.kind)) {
@@ -862,6 +896,19 @@ bool RegisterForm::searchFor(const QString& field, const QString& text) {
         reportStorageError(e);
         return false;
     }
+}
+
+bool RegisterForm::findContaining(Table& table, const QString& field, const QString& text) {
+    LocateOptions o;
+    o.caseInsensitive = true;
+    o.contains = true;
+    o.fromCurrent = true;
+    if (table.locate(field, {text}, o)) return true;
+    // Once round from the first record: what lies before the start is all that is left.
+    o.fromCurrent = false;
+    if (table.locate(field, {text}, o)) return true;
+    table.last();
+    return false;
 }
 
 void RegisterForm::EditHledejExit() {

@@ -221,6 +221,9 @@ public:
     // Escape on the entry page: an unchanged record is left at once; a changed one after the
     // question, Yes cancels and shows the register page.
     void EscapeEntry();
+    // Something typed that closing the window would lose: the entry page shows a changed
+    // record. A list with pages of its own (the product form's components) adds them.
+    virtual bool unsavedEntry() const;
     void hledejItem(int item);
     void tridItem(int item);
     virtual void rozsahItem(int item);
@@ -240,6 +243,12 @@ public:
     // The first record in the current order whose field starts with text, ignoring case
     // (Czech letters too); a number or date column compares the whole value.
     bool searchFor(const QString& field, const QString& text);
+    // Every "obsahuje" search of a register: from the current record (it included) to the end
+    // and then, once, from the first record up to where it started, the first record whose
+    // field contains the text, both compared ignoring case (Czech letters too), becomes
+    // current. Only a search that finds nothing anywhere answers false; the table then stands
+    // at its last record.
+    static bool findContaining(Table& table, const QString& field, const QString& text);
     QString searchField() const { return searchField_; }
     void setSearchField(const QString& field);
     // What a search that finds nothing does (a list's own command set may change it).
@@ -309,6 +318,9 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The window's close button asks as Escape does when something typed would be lost; No
+    // keeps the window and the edit.
+    void closeEvent(QCloseEvent* event) override;
     // The search field of a "&Hledej" item; a form that answers by tag overrides it.
     virtual QString searchFieldOfItem(int item) const;
     void buildMenus();
@@ -316,8 +328,11 @@ protected:
     // Asks the input box; false when cancelled.
     bool askValue(const QString& title, const QString& prompt, QString& value);
     // After the boxes are stored: every required field shown on the page has a value, or the
-    // message names the missing ones and the first gets the focus.
+    // message names the missing ones and the first gets the focus; nothing else changes.
     bool checkRequiredFields();
+    // The table's own message of a missing required field ("Prosím zadejte povinné položky
+    // (číslo výrobku)") and on a second line the captions of the boxes left empty.
+    QString requiredFieldsMessage(const QStringList& captions) const;
     // Posts the record; a refused post has been reported and the box in error has the focus.
     // A record another copy changed or deleted meanwhile is not overwritten silently: the user
     // saves his values as they are, reloads the record (it is shown as stored now and stays in

@@ -10,9 +10,9 @@ QString StavovyText(RecordState state) {
     case RecordState::Browse:
         return QStringLiteral("Prohlížení");
     case RecordState::Edit:
-        return QStringLiteral("Edit");
+        return QStringLiteral("Oprava");
     case RecordState::Insert:
-        return QStringLiteral("Insert");
+        return QStringLiteral("Nový záznam");
     case RecordState::Inactive:
         break;
     }

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace brix {
 
-// The text of a table state: "Prohlížení", "Edit", "Insert", or "Jiný stav".
+// The text of a table state: "Prohlížení", "Oprava", "Nový záznam", or "Jiný stav".
 QString StavovyText(RecordState state);
 
 class StatusBar : public QStatusBar {

@@ -287,7 +287,7 @@ void BM_VatChange(benchmark::State& state) {
         state.PauseTiming();
         naZpet(h, cisla);
         state.ResumeTiming();
-        const VysledekDPH v = PrepocetDPH(*data().db, cisla);
+        const VysledekDPH v = PrepocetDPH(*data().db, cisla, kSazbaDPHPuvodni, kSazbaDPHNova);
         if (!v.ok || v.zmeneno != int(cisla.size())) state.SkipWithError("not changed");
     }
 }

@@ -5,6 +5,7 @@
 #include "database.h"
 #include "firmy.h"
 #include "precisluj.h"
+#include "register.h"
 #include "table.h"
 
 #include <QTemporaryDir>
@@ -135,7 +136,8 @@ void BM_NameContainsLastPartner(benchmark::State& state) {
     fir.open();
     for (auto _ : state) {
         fir.first();
-        if (!NazevObsahuje(fir, QStringLiteral("žlutý KŮŇ")) ||
+        if (!RegisterForm::findContaining(fir, QStringLiteral("Nazev"),
+                                          QStringLiteral("žlutý KŮŇ")) ||
             fir.field(QStringLiteral("Cis_firmy")).asInteger() != kFirem)
             state.SkipWithError("the last partner was not found");
     }

@@ -124,8 +124,14 @@ TFormulVyrobky& TCiselniky::vyrobky() {
             return RychleHledaniVyrobku(FormulVyrSQL(f, dataCis()), text, true);
         };
         f.setVybery(std::move(v));
+        if (prevod_) f.setPrevod(prevod_);
     }
     return f;
+}
+
+void TCiselniky::setPrevod(Prevod prevod) {
+    prevod_ = std::move(prevod);
+    if (vyrobky_) vyrobky_->setPrevod(prevod_);
 }
 
 VyberVyrobku& TCiselniky::volbaVyrobku() {

@@ -3,6 +3,9 @@
 // the run (other forms open them as choosers), over the data module's shared tables. The shell
 // creates them and wires the main menu's "&Číselníky" to them (PropojCiselniky).
 
+#include "decimal.h"
+
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -63,6 +66,12 @@ public:
     // that register, sets it. Without it the dealer box has no chooser.
     void setVyberZamestnance(std::function<bool()> vyber) { vyberZamestnance_ = std::move(vyber); }
 
+    // PrevodNaTuzemskou of the pricing engine (which lies above the catalogue, so the shell
+    // hands it in): the product form converts its foreign purchase price by it. Given to the
+    // product form when it is made, or at once when it exists.
+    using Prevod = std::function<Decimal(const QString& mena, Decimal castka, const QDate& den)>;
+    void setPrevod(Prevod prevod);
+
     // Shows a code list as a chooser with a search text in a search column; true when a record
     // was chosen (the current record of the list's shared table).
     static bool vyber(RegisterForm& f, const QString& text = {}, const QString& pole = {});
@@ -87,6 +96,7 @@ private:
     std::unique_ptr<TFormulVyrobky> vyrobky_;
     std::unique_ptr<VyberVyrobku> volbaVyrobku_;
     std::function<bool()> vyberZamestnance_;
+    Prevod prevod_;
 };
 
 } // namespace brix

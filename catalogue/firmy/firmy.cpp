@@ -76,16 +76,6 @@ qint64 DalsiCisloFirmy(Table& firmy, qint64 nabizene) {
     return n;
 }
 
-bool NazevObsahuje(Table& firmy, const QString& text) {
-    LocateOptions o;
-    o.caseInsensitive = true;
-    o.contains = true;
-    o.fromCurrent = true;
-    if (firmy.locate(QStringLiteral("Nazev"), {text}, o)) return true;
-    firmy.last();
-    return false;
-}
-
 void RozsahNazvuFirem(Table& firmy, const QString& odpoved) {
     firmy.cancelRange();
     firmy.setIndexFieldNames(QStringLiteral("Nazev"));

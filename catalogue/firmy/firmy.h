@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the partner register that need no form: the partner number offered to a new
-// partner, the search by a part of the name, the name range, deleting a partner with its
-// meeting notes, and the clipboard record "CF_VUZ" with its plain-text form.
+// partner, the name range, deleting a partner with its meeting notes (the search by a part of the
+// name is every register's, RegisterForm::findContaining), and the clipboard record "CF_VUZ" with
+// its plain-text form.
 //
 // Promises: a partner is deleted together with its notes or not at all; reading a clipboard
 // record never reads past its end, whatever its length bytes say.
@@ -25,11 +26,6 @@ bool PlatneCisloFirmy(const QVariant& cislo);
 // The number "&Nový" offers: `nabizene` (at least 1), stepped past every partner number in use
 // (read through a private cursor, so that `firmy` stays where it is).
 qint64 DalsiCisloFirmy(Table& firmy, qint64 nabizene);
-
-// "Název obsahuje": from the current partner onward (the current one included) in the current
-// order, the first whose name contains the text, both compared ignoring case, becomes current;
-// one search in the storage layer. None: false, and the table stands at its last partner.
-bool NazevObsahuje(Table& firmy, const QString& text);
 
 // "&Rozsah" → "&Název": the table in the order of the index on Nazev, limited to the names that
 // begin with the answer in that index's order (every continuation, "ž" included); the last

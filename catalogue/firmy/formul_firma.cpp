@@ -178,6 +178,7 @@ void TFormulFirma::vytvorVstup() {
         EditBox* b = fieldBox(QString::fromLatin1(nazev), napoveda, page);
         f->addRow(popisek, b);
         boxy_.insert(QString::fromLatin1(nazev).toUpper(), b);
+        noteEntryWidget(QString::fromLatin1(nazev), popisek, b);
         return b;
     };
     auto zaskrtnuti = [&](QFormLayout* f, const char* nazev, const QString& popisek,
@@ -204,6 +205,7 @@ void TFormulFirma::vytvorVstup() {
         f->addRow(popisek, c);
         bindWidget(QString::fromLatin1(nazev), c);
         boxy_.insert(QString::fromLatin1(nazev).toUpper(), c);
+        noteEntryWidget(QString::fromLatin1(nazev), popisek, c);
         return c;
     };
 
@@ -403,6 +405,10 @@ void TFormulFirma::closeRegister() {
     if (!isOpen()) return;
     if (zapisy_.state() == TableState::Edit || zapisy_.state() == TableState::Insert)
         zapisy_.cancel();
+    // A partner being written is left unsaved before the filter changes (switching it would
+    // post the record).
+    if (table().state() == TableState::Edit || table().state() == TableState::Insert)
+        table().cancel();
     if (!chooserMode() && table().active()) zrusFiltrOznacenych(table());
     RegisterForm::closeRegister();
     try {
@@ -493,7 +499,7 @@ void TFormulFirma::NazevObsahujeClick() {
     if (text.isEmpty() || !table().active()) return;
     bool nalezeno = false;
     try {
-        nalezeno = NazevObsahuje(table(), text);
+        nalezeno = findContaining(table(), QStringLiteral("Nazev"), text);
     } catch (const StorageError& e) {
         reportStorageError(e);
         return;

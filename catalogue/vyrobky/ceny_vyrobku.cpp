@@ -101,11 +101,15 @@ Decimal MinMarzeZPC(Decimal pcMin, Decimal nc, Decimal f, Decimal cz) {
         .value_or(Decimal());
 }
 
-Decimal MarzeZMO(Decimal moCena, Decimal nc, Decimal dph) {
+Decimal MarzeZMO(Decimal moCena, Decimal nc, Decimal f, Decimal cz, Decimal dph) {
     if (nc.isZero()) return k999;
     if (moCena.isZero()) return kMinus99999;
-    return bezNuly(
-               [&] { return krok((moCena / (kJedna + dph / kSto) - nc) / moCena * kSto, kSetina); })
+    if (f.isZero() || cz.isZero()) return Decimal();
+    return bezNuly([&] {
+               // The retail price of one unit without VAT, and the profit on it.
+               const Decimal mo = moCena / cz / (kJedna + dph / kSto);
+               return krok((mo - nc / f) / mo * kSto, kSetina);
+           })
         .value_or(Decimal());
 }
 
@@ -167,7 +171,7 @@ void CenyVyrobku::MinimalniCena() {
 }
 
 Decimal CenyVyrobku::marzeZMO() const {
-    return ceny::MarzeZMO(cislo(PoleCeny::MO_Cena), NC(), D());
+    return ceny::MarzeZMO(cislo(PoleCeny::MO_Cena), NC(), F(), CZ(), D());
 }
 
 Decimal CenyVyrobku::NajdiNejnRabat() const {

@@ -83,9 +83,10 @@ Decimal MarzeMOzCeny(Decimal moCena, Decimal nc, Decimal f, Decimal cz, Decimal 
 std::optional<Decimal> MinimalniPC(Decimal nc, Decimal f, Decimal cz, Decimal minMarze, Decimal s);
 // Min_Marze = step(PC_Min / CZ / (NC / F) × 100 − 100, 0.01); 0 when NC, F or CZ is 0.
 Decimal MinMarzeZPC(Decimal pcMin, Decimal nc, Decimal f, Decimal cz);
-// The margin of the retail price, profit as a share of it: step((MO_Cena / (1 + D / 100) − NC) /
-// MO_Cena × 100, 0.01); −999.99 when MO_Cena is 0, 999 when NC is 0.
-Decimal MarzeZMO(Decimal moCena, Decimal nc, Decimal dph);
+// "Marže z MO %", the profit as a share of the retail price without VAT: with mo = MO_Cena / CZ /
+// (1 + D / 100), the price of one unit without VAT, step((mo − NC / F) / mo × 100, 0.01);
+// −999.99 when MO_Cena is 0, 999 when NC is 0, 0 when F or CZ is 0.
+Decimal MarzeZMO(Decimal moCena, Decimal nc, Decimal f, Decimal cz, Decimal dph);
 // The duty rate of a tariff, truncated to two places: Clo, or Clo × (100 − Sazba_EUR) / 100
 // with the preference.
 Decimal SazbaCla(const TarifCla& t);

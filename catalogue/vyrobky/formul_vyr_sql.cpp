@@ -5,6 +5,7 @@
 #include "storage_error.h"
 #include "vyrobky.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace brix {
 
@@ -130,7 +133,7 @@ QVariant QVyr::data(const QModelIndex& index, int role) const {
 QVariant QVyr::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= sloupce_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return sloupce_[section];
+    return PopisekPoleVyrobku(sloupce_[section]);
 }
 
 TFormulVyrSQL::TFormulVyrSQL(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
@@ -162,7 +165,35 @@ TFormulVyrSQL::TFormulVyrSQL(Database& db, QWidget* parent) : QDialog(parent), d
     GridVyr->installEventFilter(this);
     connect(GridVyr, &QTableView::doubleClicked, this, [this] { accept(); });
     l->addWidget(GridVyr, 2, 0, 1, 5);
-    resize(760, 420);
+    GridVyr->viewport()->installEventFilter(this);
+    resize(1100, 480);
+}
+
+// The query's columns as wide as their values need; the name takes what the window leaves, and
+// never less than 40 characters or its longest value read, so that names that differ only at
+// their end ("… 0,7 l", "… 4 l") can be told apart.
+void TFormulVyrSQL::upravSloupce() {
+    if (!QVyr_->active() || QVyr_->columnCount() < 2) return;
+    const QFontMetrics fm = GridVyr->fontMetrics();
+    const int znak = fm.averageCharWidth();
+    const int okraj = 12;
+    const QHeaderView* hlavicka = GridVyr->horizontalHeader();
+    const auto nadpis = [&](int c) {
+        return hlavicka->fontMetrics().horizontalAdvance(
+                   QVyr_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+               2 * okraj;
+    };
+    int ostatni = 0;
+    for (int c = 0; c < QVyr_->columnCount(); ++c) {
+        if (c == 1) continue;
+        const int sirka = std::max(nadpis(c), 10 * znak + okraj);
+        GridVyr->setColumnWidth(c, sirka);
+        ostatni += sirka;
+    }
+    int nazev = 40 * znak;
+    for (int r = 0; r < QVyr_->rowCount(); ++r)
+        nazev = std::max(nazev, fm.horizontalAdvance(QVyr_->data(QVyr_->index(r, 1)).toString()));
+    GridVyr->setColumnWidth(1, std::max(nazev + okraj, GridVyr->viewport()->width() - ostatni));
 }
 
 void TFormulVyrSQL::priprav(const QString& klic, const QString& nazev) {
@@ -178,6 +209,7 @@ void TFormulVyrSQL::OkClick() {
                                   EditNazev->text().trimmed(), EditKO1->text().trimmed(),
                                   EditKO2->text().trimmed()));
     if (QVyr_->rowCount() > 0) GridVyr->setCurrentIndex(QVyr_->index(0, 0));
+    upravSloupce();
     GridVyr->setFocus();
 }
 
@@ -190,6 +222,7 @@ std::optional<QString> TFormulVyrSQL::vybranyKlic() const {
 }
 
 bool TFormulVyrSQL::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GridVyr->viewport() && event->type() == QEvent::Resize) upravSloupce();
     if (event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Escape) {
@@ -209,6 +242,11 @@ bool TFormulVyrSQL::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormulVyrSQL::showEvent(QShowEvent* event) {
+    if (!umisteno_) {
+        // As wide as the screen allows (up to the size it was made with), centred.
+        umisteno_ = true;
+        placeForm(*this, size(), parentWidget());
+    }
     QDialog::showEvent(event);
     if (!QVyr_->active()) EditKlic->setFocus();
 }

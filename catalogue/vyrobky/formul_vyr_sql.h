@@ -67,6 +67,8 @@ public:
     void OkClick();
     // The key of the grid's current row; nothing without a row.
     std::optional<QString> vybranyKlic() const;
+    // The column widths: the name takes the width the others leave, at least 40 characters.
+    void upravSloupce();
     QVyr& query() { return *QVyr_; }
 
     QLineEdit* EditKlic = nullptr;
@@ -83,6 +85,7 @@ protected:
 private:
     Database& db_;
     QVyr* QVyr_ = nullptr;
+    bool umisteno_ = false;
 };
 
 // The quick search shown modally with the text in its key box (poKlici) or its name box and

@@ -10,6 +10,7 @@
 #include "util/text_utils.h"
 #include "vyrobky.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,32 +46,36 @@ RegisterConfig konfigurace() {
     RegisterConfig c;
     c.caption = QStringLiteral("Výrobky");
     c.order = cislo ? QStringLiteral("Kod_Ozn1;Kod_Ozn2;Nazev") : QStringLiteral("ObjCis");
-    // The key column not searched is hidden; the other shows the key.
-    c.columns = {{"Posl_Zmena", "Posl_Zmena", -1},
-                 {"ObjCis", "ObjCis", cislo ? -1 : 12},
-                 {"Cis_vyr", "Cis_vyr", cislo ? 10 : -1},
-                 {"PC_Vynskup", "VS", 4},
-                 {"Nazev", "Nazev", 0},
-                 {"PC_Zakl", "PC_Zakl", 10},
-                 {"DruhMn", "MJ", 5},
-                 {"SklZas_Ks", "SklZas_Ks", 10},
-                 {"MO_Cena", "MO_Cena", 10},
-                 {"CenaZa", "CenaZa", 7},
-                 {"DisponMn", "Množství", 10},
-                 {"SklZas_Kc", "SklZas_Kc", 11},
-                 {"Rezervace", "Rezervace", 9},
-                 {"Kod_Ozn1", "Kod_Ozn1", 0},
-                 {"Objednano", "Objednano", 9},
-                 {"DPH", "DPH", 5},
-                 {"MinZas", "MinZas", 7},
-                 {"Druh_Pol", "Druh_Pol", 4},
-                 {"Cis_RabSkp", "Cis_RabSkp", 6},
-                 {"Cis_Firmy", "Cis_Firmy", 8},
-                 {"Dat_Zmen", "Dat_Zmen", 16},
-                 {"NC_Netto", "NC_Netto", 10},
-                 {"Kod_Ozn2", "Kod_Ozn2", 0},
-                 {"Vaha", "Vaha", 7},
-                 {"Baleni_dod", "Baleni_dod", 0}};
+    // The key column not searched is hidden; the other shows the key. Headings as the grid
+    // shows every product field (PopisekPoleVyrobku).
+    const std::pair<const char*, int> sloupce[] = {{"Posl_Zmena", -1},
+                                                   {"ObjCis", cislo ? -1 : 12},
+                                                   {"Cis_vyr", cislo ? 10 : -1},
+                                                   {"PC_Vynskup", 4},
+                                                   {"Nazev", 0},
+                                                   {"PC_Zakl", 10},
+                                                   {"DruhMn", 5},
+                                                   {"SklZas_Ks", 10},
+                                                   {"MO_Cena", 10},
+                                                   {"CenaZa", 7},
+                                                   {"DisponMn", 10},
+                                                   {"SklZas_Kc", 11},
+                                                   {"Rezervace", 9},
+                                                   {"Kod_Ozn1", 0},
+                                                   {"Objednano", 9},
+                                                   {"DPH", 5},
+                                                   {"MinZas", 7},
+                                                   {"Druh_Pol", 4},
+                                                   {"Cis_RabSkp", 6},
+                                                   {"Cis_Firmy", 8},
+                                                   {"Dat_Zmen", 16},
+                                                   {"NC_Netto", 10},
+                                                   {"Kod_Ozn2", 0},
+                                                   {"Vaha", 7},
+                                                   {"Baleni_dod", 0}};
+    for (const auto& [pole, sirka] : sloupce)
+        c.columns.push_back(
+            {QString::fromLatin1(pole), PopisekPoleVyrobku(QString::fromLatin1(pole)), sirka});
     c.layoutFile = QStringLiteral("Ciselnik\\Vyrobky_Grid.csv");
     c.markRows = true;
     const QString klic = KlicVyrobku();
@@ -293,6 +298,7 @@ void TFormulVyrobky::vytvorVstup() {
         EditBox* b = fieldBox(QString::fromLatin1(nazev), napoveda, page);
         f->addRow(popisek, b);
         boxy_.insert(QString::fromLatin1(nazev).toUpper(), b);
+        noteEntryWidget(QString::fromLatin1(nazev), popisek, b);
         return b;
     };
     auto seznamBox = [&](QFormLayout* f, const char* nazev, const QString& popisek,
@@ -310,6 +316,7 @@ void TFormulVyrobky::vytvorVstup() {
         f->addRow(popisek, c);
         bindWidget(QString::fromLatin1(nazev), c);
         boxy_.insert(QString::fromLatin1(nazev).toUpper(), c);
+        noteEntryWidget(QString::fromLatin1(nazev), popisek, c);
         return c;
     };
     auto cenovy = [&](QWidget* w, PoleCeny p) {
@@ -342,8 +349,8 @@ void TFormulVyrobky::vytvorVstup() {
     pole(vyr, "Nazev", QStringLiteral("Název"), QStringLiteral("Název výrobku na 40 znaků"));
     pole(vyr, "NazCizJaz", QStringLiteral("Cizí jazyk"),
          QStringLiteral("Název výrobku v cizím jazyce"));
-    pole(vyr, "EAN13", QStringLiteral("EAN13"),
-         QStringLiteral("Čárový kód - možné při použití snímače"));
+    EditBox* ean = pole(vyr, "EAN13", QStringLiteral("EAN13"),
+                        QStringLiteral("Čárový kód - možné při použití snímače"));
     QComboBox* ko1 =
         seznamBox(vyr, "Kod_Ozn1", QStringLiteral("Kód.označ.1"),
                   QStringLiteral("Kódové označení 1 ze seznamu (F3 - výběr)"), true, {});
@@ -380,6 +387,15 @@ void TFormulVyrobky::vytvorVstup() {
     boxy_.insert(QStringLiteral("CIS_FIRMY"), cisFirmy);
     dodavatel->addWidget(cisFirmy);
     vyr->addRow(QStringLiteral("Dodavatel"), dodavatel);
+    // The supplier is required: its name box is the one named and focused when it is missing,
+    // and its label is marked as the other required boxes' are.
+    noteEntryWidget(QStringLiteral("Cis_Firmy"), QStringLiteral("Dodavatel"), EditDodavatel);
+    if (QWidget* popisek = vyr->labelForField(dodavatel)) {
+        QFont tucne = popisek->font();
+        tucne.setBold(true);
+        popisek->setFont(tucne);
+        popisek->setToolTip(QStringLiteral("Povinná položka"));
+    }
     pole(vyr, "Obj_Cis_Dod", QStringLiteral("Obj.čís.dod"),
          QStringLiteral("Objednací číslo výrobku u dodavatele"));
     LabelStavSkladu = new QLabel(page);
@@ -513,6 +529,7 @@ void TFormulVyrobky::vytvorVstup() {
     cenovy(dan, PoleCeny::Spotr_Dan);
     if (ncZahr) cenovy(ncZahr, PoleCeny::NC_Zahr);
     watch_->onLeave(cislo->lineEdit(), [this] { ExitCisVyr(); });
+    watch_->onLeave(ean->lineEdit(), [this] { ExitEAN(); });
     watch_->onLeave(rada, [this] { ExitCisRada(); });
     watch_->onF3(rada, [rada] { rada->showPopup(); });
     watch_->onLeave(rab->lineEdit(), [this] { ExitRabSkup(); });
@@ -660,6 +677,7 @@ void TFormulVyrobky::loadEntry() {
     ukazObrazek();
     binding().keepAsLoaded();
     obrazekZmenen_ = false;
+    varovanoEAN_.clear();
 }
 
 void TFormulVyrobky::ukazDodavatele(bool zprava) {
@@ -732,14 +750,23 @@ void TFormulVyrobky::cancelEntry() {
 bool TFormulVyrobky::saveEntry() {
     Table& t = table();
     if (t.state() != TableState::Edit && t.state() != TableState::Insert) return true;
+    // A click on "&Ok" left a box whose leaving rule has not run yet: it runs first, as saving
+    // with the focus in a price box runs that box's rule. The focus a refusal gives to the box
+    // in error is no leaving of the box the user was in: those rules do not run.
+    watch_->runPending();
+    struct BezPravidel {
+        BoxWatch* w;
+        ~BezPravidel() { w->discardPending(); }
+    } bezPravidel{watch_};
+    EditBox* cislo = edit(QStringLiteral("Cis_vyr"));
     const ReakceCen r = ceny_->kontrolaUlozeni(poleSFokusem());
     ukazCeny();
     if (!reakce(r)) return false;
     if (t.state() == TableState::Insert) {
-        const std::optional<qlonglong> n = edit(QStringLiteral("Cis_vyr"))->integerValue();
+        const std::optional<qlonglong> n = cislo->integerValue();
         if (n && (*n < 1 || *n > 9999999)) {
             Platform::current().error(QString::fromUtf16(kCisloVyrobkuVRozsahu));
-            edit(QStringLiteral("Cis_vyr"))->lineEdit()->setFocus();
+            cislo->lineEdit()->setFocus();
             return false;
         }
     }
@@ -749,6 +776,8 @@ bool TFormulVyrobky::saveEntry() {
         return true;
     }
     if (!storeEntry()) return false;
+    // A required box left empty is named, and gets the focus; nothing else changes.
+    if (!checkRequiredFields()) return false;
     try {
         t.field(QStringLiteral("Dat_Zmen")).setDateTime(QDateTime::currentDateTime());
     } catch (const StorageError& e) {
@@ -774,10 +803,29 @@ void TFormulVyrobky::ExitCisVyr() {
         cislo->lineEdit()->setFocus();
         return;
     }
+    // Left for a command ("&Ok", a page's button) the number is not settled: the box stays
+    // open, and an order code typed stays (an empty one takes the number, as moving on gives
+    // it), so that a save refused for another box leaves the form as it was.
+    if (qobject_cast<QAbstractButton*>(watch_->leftFor())) {
+        if (EditBox* objCis = edit(QStringLiteral("ObjCis")); objCis && objCis->isBlank())
+            objCis->setText(QString::number(*n));
+        return;
+    }
     edit(QStringLiteral("ObjCis"))->setText(QString::number(*n));
     cislo->setEnabled(false);
     seznam(QStringLiteral("Cis_Rada"))->setEnabled(false);
-    if (QComboBox* ko1 = seznam(QStringLiteral("Kod_Ozn1"))) ko1->setFocus();
+    // On to the code designation, unless a click chose another box.
+    if (watch_->leftBy() != Qt::MouseFocusReason)
+        if (QComboBox* ko1 = seznam(QStringLiteral("Kod_Ozn1"))) ko1->setFocus();
+}
+
+void TFormulVyrobky::ExitEAN() {
+    const QString kod = edit(QStringLiteral("EAN13"))->text().trimmed();
+    const QString varovani = VarovaniEAN(kod);
+    // Said once for a code as typed; the code stays (old stock may carry such codes).
+    if (varovani.isEmpty() || kod == varovanoEAN_) return;
+    varovanoEAN_ = kod;
+    Platform::current().warning(varovani, caption::Varovani);
 }
 
 void TFormulVyrobky::ExitCisRada() {

@@ -42,13 +42,13 @@ public:
     // as a chooser with the typed text and answers whether a record was chosen; the chosen
     // record is then the current one of the data module's shared table.
     struct Vybery {
-        std::function<bool(const QString&)> firma;    // the partner register by name
-        std::function<bool(const QString&)> rabSkup;  // rebate groups by number
-        std::function<bool(const QString&)> vynSkup;  // revenue groups by number
-        std::function<bool(const QString&)> mena;     // currencies by code
-        std::function<bool(const QString&)> celSaz;   // the customs tariff by code
-        std::function<bool(const QString&)> kodOzn1;  // code designations 1
-        std::function<bool(const QString&)> kodOzn2;  // code designations 2
+        std::function<bool(const QString&)> firma;   // the partner register by name
+        std::function<bool(const QString&)> rabSkup; // rebate groups by number
+        std::function<bool(const QString&)> vynSkup; // revenue groups by number
+        std::function<bool(const QString&)> mena;    // currencies by code
+        std::function<bool(const QString&)> celSaz;  // the customs tariff by code
+        std::function<bool(const QString&)> kodOzn1; // code designations 1
+        std::function<bool(const QString&)> kodOzn2; // code designations 2
         // The quick product search with the typed key; the chosen product's key (the first
         // column of its row) or nothing.
         std::function<std::optional<QString>(const QString&)> rychleHledani;
@@ -66,6 +66,9 @@ public:
     void OpravaClick() override;
     // "&Zruš" and Escape: the components, variants and price list are left unsaved too.
     void cancelEntry() override;
+    // A changed product on any of its pages, or a component, variant or customer price being
+    // written.
+    bool unsavedEntry() const override;
     // "&Ok" and F6: the focused box's rule, the excise and divisors' checks, Dat_Zmen, the
     // post; a product that nothing changed is left without a post. False when refused.
     bool saveEntry() override;
@@ -86,6 +89,9 @@ public:
     // The leaving rules of the other boxes.
     void ExitCisVyr();
     void ExitCisRada();
+    // The bar code left: a wrong check digit of an EAN-13, EAN-8 or UPC-A code is warned about
+    // ("Varování"), once per code, and the code kept.
+    void ExitEAN();
     void ExitKodMeny();
     void ExitCelniSazba();
     void ExitRabSkup();
@@ -205,7 +211,8 @@ private:
     std::vector<std::unique_ptr<NavigatorTarget>> cile_;
     QList<Table*> otevrene_;
     QStringList jednotky_, baleni_;
-    QString radaCisla_; // the series that gave the new product its number
+    QString radaCisla_;   // the series that gave the new product its number
+    QString varovanoEAN_; // the bar code whose check digit was warned about
     bool obrazekZmenen_ = false;
     bool ukazuji_ = false; // boxes being filled by the form, not typed
 };

@@ -2,6 +2,7 @@
 
 #include "ceny_vyrobku.h"
 #include "codec.h"
+#include "czech.h"
 #include "datacis.h"
 #include "dialogs/filter_db.h"
 #include "query.h"
@@ -168,7 +169,33 @@ QString Format82(Decimal d) {
     return QStringLiteral("%1").arg(d.toString(2), 8);
 }
 
-VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla) {
+QVector<Decimal> NabidkaSazebDPH(const QVector<Decimal>& sazby, Decimal prvni) {
+    QVector<Decimal> out;
+    if (sazby.contains(prvni)) out << prvni;
+    for (const Decimal& s : sazby)
+        if (!out.contains(s)) out << s;
+    return out;
+}
+
+QString OtazkaDPH(Decimal z, Decimal na) {
+    return QStringLiteral("Chcete přepočítat DPH %1% na %2% a znovu určit MO cenu?")
+        .arg(z.toShortString(), na.toShortString());
+}
+
+ZpravaDPH ZpravaPoZmeneDPH(const VysledekDPH& v, Decimal z, Decimal na) {
+    if (v.zmeneno == 0)
+        return {QStringLiteral("Žádný výrobek v zobrazení nemá sazbu DPH %1 %, nic nebylo "
+                               "změněno.")
+                    .arg(z.toShortString()),
+                QStringLiteral("Informace")};
+    return {QString::fromUtf16(kZmenaDPHDokoncena) +
+                QStringLiteral("\nZměněno výrobků: %1 (DPH %2 % na %3 %).")
+                    .arg(v.zmeneno)
+                    .arg(z.toShortString(), na.toShortString()),
+            QStringLiteral("Upozornění")};
+}
+
+VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla, Decimal z, Decimal na) {
     VysledekDPH v;
     try {
         const TableDef& def = db.table(QStringLiteral("Ciselnik\\Vyrobky"));
@@ -177,7 +204,7 @@ VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla) {
                                                   "CenaZa, MO_Marze, ObjCis FROM \"%1\" WHERE "
                                                   "Cis_vyr = ?")
                                        .arg(def.sqlName));
-        Statement pis = db.prepare(QStringLiteral("UPDATE \"%1\" SET DPH = 19, MO_Cena = ?, "
+        Statement pis = db.prepare(QStringLiteral("UPDATE \"%1\" SET DPH = ?, MO_Cena = ?, "
                                                   "Posl_Zmena = ? WHERE Cis_vyr = ?")
                                        .arg(def.sqlName));
         const QString cas = casZmeny();
@@ -191,18 +218,19 @@ VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla) {
                 continue;
             }
             const Decimal dph = castka(0);
-            if (dph != Decimal(22)) {
+            if (dph != z) {
                 cti.reset();
                 continue;
             }
             const Decimal stara = castka(1);
             const std::optional<Decimal> nova =
-                ceny::UrciMOCenu(castka(2), castka(3), castka(4), castka(5), Decimal(19));
+                ceny::UrciMOCenu(castka(2), castka(3), castka(4), castka(5), na);
             const QString objCis = OrizniVpravo(cti.columnText(6));
             cti.reset();
-            pis.bindPlain(1, nova.value_or(stara).toDouble());
-            pis.bindPlain(2, cas);
-            pis.bindPlain(3, c);
+            pis.bindPlain(1, na.toDouble());
+            pis.bindPlain(2, nova.value_or(stara).toDouble());
+            pis.bindPlain(3, cas);
+            pis.bindPlain(4, c);
             pis.exec();
             pis.reset();
             v.radkyLogu << objCis + QLatin1Char(';') + Format82(dph) + Format82(stara) +
@@ -235,12 +263,12 @@ DotazVyrSQL SestavDotazVyrSQL(const QString& klicovePole, const QString& klic, c
                               const QString& kodOzn1, const QString& kodOzn2) {
     DotazVyrSQL d;
     // A typed "%", "_" or the escape character stands for itself.
-    const auto vzor = [](const QString& text) {
-        QString t = text.toUpper();
+    const auto vzor = [](const QString& text, bool kdekoli = false) {
+        QString t = czech::upper(text);
         t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         t.replace(QLatin1Char('%'), QLatin1String("\\%"));
         t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-        return QVariant(t + QLatin1Char('%'));
+        return QVariant((kdekoli ? QStringLiteral("%") : QString()) + t + QLatin1Char('%'));
     };
     const QString escape = QStringLiteral(" escape '\\'");
     QStringList podminky;
@@ -260,7 +288,9 @@ DotazVyrSQL SestavDotazVyrSQL(const QString& klicovePole, const QString& klic, c
         if (text.isEmpty()) continue;
         const QStringList p = QString::fromLatin1(popis).split(QLatin1Char(':'));
         podminky << QLatin1String("upper(") + p[0] + QLatin1String(") like :") + p[1] + escape;
-        d.parametry.emplace_back(p[1], vzor(text));
+        // The name is found anywhere in it ("syntet" in "Email syntetický"), the codes by
+        // their beginning.
+        d.parametry.emplace_back(p[1], vzor(text, p[0] == QLatin1String("Nazev")));
     }
     d.sql = QLatin1String("SELECT ") + klicovePole +
             QLatin1String(", Nazev, Kod_Ozn1, Kod_Ozn2, Kod_Ozn3, Druh_Pol, DPH, MinZas, DruhMn, "

@@ -10,7 +10,9 @@
 #include "table.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 #include <utility>
@@ -63,7 +65,7 @@ std::vector<qint64> KliceVyrobku(Table& pohled);
 // products' rules; a failure changes none of them.
 VysledekZmeny HromadnaZmenaKodu(Database& db, const std::vector<qint64>& cisla, const QString& kod);
 
-// "Přepočet DPH a MO ceny 19%": of the products, those with DPH exactly 22 get DPH 19 and
+// "Přepočet DPH a MO ceny 19%": of the products, those with DPH exactly `z` get DPH `na` and
 // MO_Cena recomputed from their purchase price, pack factor, price quantity and markup (a
 // product whose pack factor or price quantity is 0 keeps its MO_Cena); one transaction. The
 // log lines "ObjCis;   22,00  121,00;  117,80" are returned for the caller to write after the
@@ -71,15 +73,30 @@ VysledekZmeny HromadnaZmenaKodu(Database& db, const std::vector<qint64>& cisla, 
 struct VysledekDPH : VysledekZmeny {
     QStringList radkyLogu;
 };
-VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla);
+VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla, Decimal z, Decimal na);
+// The rates offered for the change: the valid rates of the setting SazbyDPH in their order, with
+// `prvni` first when the setting has it (22 to change from, 19 to change to, where still valid).
+QVector<Decimal> NabidkaSazebDPH(const QVector<Decimal>& sazby, Decimal prvni);
+inline const Decimal kSazbaDPHPuvodni(22);
+inline const Decimal kSazbaDPHNova(19);
 // "%8.2f" with the decimal comma.
 QString Format82(Decimal d);
 // Writes "Vyr_NC.log" in the data root (Windows-1250, CR LF), replacing it. False when it
 // cannot be written.
 bool ZapisLogDPH(const QString& korenDat, const QStringList& radky);
-inline constexpr char16_t kOtazkaDPH[] = u"Chcete přepočítat DPH 22% na 19% a znovu určit MO cenu?";
+// "Chcete přepočítat DPH 22% na 19% a znovu určit MO cenu?" with the rates chosen.
+QString OtazkaDPH(Decimal z, Decimal na);
+// What the change tells after its commit: how many products it changed ("Změna dokončena…",
+// caption "Upozornění"), or that no product in view had the rate (caption "Informace").
+struct ZpravaDPH {
+    QString text;
+    QString titulek;
+};
+ZpravaDPH ZpravaPoZmeneDPH(const VysledekDPH& v, Decimal z, Decimal na);
 inline constexpr char16_t kZmenaDPHDokoncena[] =
     u"Změna dokončena, proveďte kontrolu výrobku s nastavením přepočítat MO/VO přirážku";
+inline constexpr char16_t kStejneSazbyDPH[] = u"Sazba, na kterou se mění, musí být jiná než "
+                                              u"sazba, ze které se mění.";
 
 // ---- the quick product search ---------------------------------------------------------------
 struct DotazVyrSQL {
@@ -87,8 +104,9 @@ struct DotazVyrSQL {
     std::vector<std::pair<QString, QVariant>> parametry;
 };
 // The query of the four boxes: the key field's condition (a whole number under the number key,
-// else the text in upper case + "%"), "like" conditions for the name and code boxes; "%" and
-// "_" typed match themselves. Four empty boxes list every product by key.
+// else the text in upper case + "%"), "like" conditions for the code boxes (their beginning) and
+// the name box (anywhere in the name: "%" + text + "%"), all in Czech capitals; "%" and "_"
+// typed match themselves. Four empty boxes list every product by key.
 DotazVyrSQL SestavDotazVyrSQL(const QString& klicovePole, const QString& klic, const QString& nazev,
                               const QString& kodOzn1, const QString& kodOzn2);
 

@@ -17,13 +17,16 @@
 #include "vyrobky.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDate>
+#include <QFormLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -35,15 +38,6 @@ namespace {
 // The status-bar panels: the hint of the focused control, the filter.
 constexpr int kPanelNapovedy = 0;
 constexpr int kPanelFiltru = 2;
-
-// The captions of the columns that do not show their field name, whatever layout placed them.
-const QHash<QString, QString>& popiskySloupcu() {
-    static const QHash<QString, QString> p = {
-        {QStringLiteral("PC_VYNSKUP"), QStringLiteral("VS")},
-        {QStringLiteral("DRUHMN"), QStringLiteral("MJ")},
-        {QStringLiteral("DISPONMN"), QStringLiteral("Množství")}};
-    return p;
-}
 
 // Amounts of money in the grid: always two places ("297,50").
 bool jePenezni(const QString& pole) {
@@ -381,16 +375,76 @@ void RejstrikVyrobku::obnovPozici(const Pozice& p) {
     }
 }
 
+TFormulZmenaDPH::TFormulZmenaDPH(const QVector<Decimal>& sazby, QWidget* parent)
+    : QDialog(parent), sazbyZ_(NabidkaSazebDPH(sazby, kSazbaDPHPuvodni)),
+      sazbyNa_(NabidkaSazebDPH(sazby, kSazbaDPHNova)) {
+    setObjectName(QStringLiteral("TFormulZmenaDPH"));
+    setWindowTitle(QStringLiteral("Přepočet DPH a MO ceny"));
+    auto* l = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    auto seznam = [this](const QVector<Decimal>& s) {
+        auto* c = new QComboBox(this);
+        for (const Decimal& d : s)
+            c->addItem(d.toShortString() + QStringLiteral(" %"));
+        return c;
+    };
+    ComboZ = seznam(sazbyZ_);
+    ComboZ->setObjectName(QStringLiteral("ComboZ"));
+    ComboNa = seznam(sazbyNa_);
+    ComboNa->setObjectName(QStringLiteral("ComboNa"));
+    f->addRow(QStringLiteral("Výrobky se sazbou DPH"), ComboZ);
+    f->addRow(QStringLiteral("dostanou sazbu DPH"), ComboNa);
+    l->addLayout(f);
+    auto* tlacitka = new QHBoxLayout;
+    tlacitka->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* zrus = new QPushButton(QStringLiteral("&Zruš"), this);
+    ok->setDefault(true);
+    tlacitka->addWidget(ok);
+    tlacitka->addWidget(zrus);
+    l->addLayout(tlacitka);
+    connect(ok, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+    connect(zrus, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Decimal TFormulZmenaDPH::z() const {
+    return sazbyZ_.value(ComboZ->currentIndex());
+}
+
+Decimal TFormulZmenaDPH::na() const {
+    return sazbyNa_.value(ComboNa->currentIndex());
+}
+
+void TFormulZmenaDPH::ButtonOkClick() {
+    if (ComboZ->currentIndex() < 0 || ComboNa->currentIndex() < 0) return;
+    if (z() == na()) {
+        Platform::current().error(QString::fromUtf16(kStejneSazbyDPH));
+        ComboNa->setFocus();
+        return;
+    }
+    accept();
+}
+
 void RejstrikVyrobku::PrepocetDPHClick() {
-    if (!Platform::current().askYesNo(QString::fromUtf16(kOtazkaDPH))) return;
     Table& vyr = f_.table();
     if (!vyr.active()) return;
+    const QVector<Decimal>& sazby = nastaveniProgramu().SazbyDPH;
+    if (sazby.size() < 2) {
+        Platform::current().error(QStringLiteral("Nastavení uvádí méně než dvě sazby DPH, "
+                                                 "není mezi čím přepočítat."));
+        return;
+    }
+    TFormulZmenaDPH volba(sazby, &f_);
+    if (Platform::current().execModal(volba) != QDialog::Accepted) return;
+    const Decimal z = volba.z();
+    const Decimal na = volba.na();
+    if (!Platform::current().askYesNo(OtazkaDPH(z, na))) return;
     VysledekDPH v;
     {
         BusyCursor cekej;
         const Pozice kde = pozice();
         const std::vector<qint64> cisla = KliceVyrobku(vyr);
-        v = PrepocetDPH(dm_.database(), cisla);
+        v = PrepocetDPH(dm_.database(), cisla, z, na);
         obnovPozici(kde);
     }
     if (!v.ok) {
@@ -399,7 +453,11 @@ void RejstrikVyrobku::PrepocetDPHClick() {
     }
     if (!ZapisLogDPH(dm_.database().root(), v.radkyLogu))
         Platform::current().error(QStringLiteral("Soubor Vyr_NC.log nelze zapsat"));
-    Platform::current().warning(QString::fromUtf16(kZmenaDPHDokoncena));
+    const ZpravaDPH z2 = ZpravaPoZmeneDPH(v, z, na);
+    if (z2.titulek == caption::Informace)
+        Platform::current().information(z2.text);
+    else
+        Platform::current().warning(z2.text);
 }
 
 void RejstrikVyrobku::upravSloupce() {
@@ -407,10 +465,11 @@ void RejstrikVyrobku::upravSloupce() {
     if (!m) return;
     QList<GridColumn> sloupce = m->columns();
     bool zmena = false;
+    // Whatever layout placed the columns, each shows its heading, not its field's name.
     for (GridColumn& c : sloupce) {
-        const auto p = popiskySloupcu().constFind(c.field.toUpper());
-        if (p != popiskySloupcu().cend() && c.title != *p) {
-            c.title = *p;
+        const QString p = PopisekPoleVyrobku(c.field);
+        if (c.title != p) {
+            c.title = p;
             zmena = true;
         }
     }

@@ -5,14 +5,19 @@
 // fields. They join the form's menus when the form is made; the rules are in
 // rejstrik_vyrobku.h.
 
+#include "decimal.h"
+
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QTreeWidget;
@@ -32,6 +37,24 @@ void NastavNalepky(report::TSestava& sestava, const QString& korenDat, const QSt
 
 class DataGrid;
 class Table;
+
+// The rates of the VAT-rate change: the rate to change from and the rate to change to, each one
+// of the valid rates of the setting SazbyDPH.
+class TFormulZmenaDPH : public QDialog {
+    Q_OBJECT
+public:
+    TFormulZmenaDPH(const QVector<Decimal>& sazby, QWidget* parent = nullptr);
+    Decimal z() const;
+    Decimal na() const;
+    // "&Ok": two different rates close the dialog with OK; the same one twice is refused.
+    void ButtonOkClick();
+
+    QComboBox* ComboZ = nullptr;
+    QComboBox* ComboNa = nullptr;
+
+private:
+    QVector<Decimal> sazbyZ_, sazbyNa_;
+};
 class TDataCis;
 class TFormulVyrobky;
 struct UzelStromu;
@@ -54,6 +77,8 @@ public:
     void KliknutiStromu(QTreeWidgetItem* uzel);
     void KopieKoduClick();
     void HromadnaZmenaClick();
+    // "Přepočet DPH a MO ceny 19%": the rates asked (TFormulZmenaDPH), the question, the change
+    // of the products in view, the log after the commit and how many products it changed.
     void PrepocetDPHClick();
     void ExportClick();
     // "Pohyby &sklad.karty": the ledger of the current product, ordered by product and date up

@@ -47,8 +47,19 @@ void popiskyNavigatoru(Navigator* n) {
 
 } // namespace
 
+bool TFormulVyrobky::unsavedEntry() const {
+    const std::pair<const Table*, FieldBinding*> detaily[] = {
+        {dm_.TableVyrKomp, komponenty_}, {dm_.TableVyrVar, varianty_}, {dm_.TCenik_ZAK, cenik_}};
+    for (const auto& [d, boxy] : detaily)
+        if (upravuje(d) && (d->modified() || (boxy && boxy->modified()))) return true;
+    const Table& t = table();
+    return upravuje(&t) && !stranka(TabSheetBrowse) &&
+           (const_cast<TFormulVyrobky*>(this)->binding().modified() || obrazekZmenen_);
+}
+
 void TFormulVyrobky::ukazStranku(QWidget* s) {
-    if (!stranka(TabSheetCenik) || s != TabSheetCenik) zavriCenik();
+    // The customer prices are open while their page is shown (also while it is being shown).
+    if (s != TabSheetCenik) zavriCenik();
     PageControl1->setCurrentWidget(s);
     setBrowseMenusEnabled(false);
 }
@@ -66,7 +77,7 @@ void TFormulVyrobky::vytvorKomplet() {
     GridKomplet = new DataGrid(TabSheetKomplet);
     GridKomplet->setObjectName(QStringLiteral("GridKomplet"));
     GridKomplet->setTable(&komp);
-    GridKomplet->setColumns({{"Cis_Vyr", "Cis_Vyr", 10},
+    GridKomplet->setColumns({{"Cis_Vyr", PopisekPoleVyrobku(QStringLiteral("Cis_Vyr")), 10},
                              {klic, QStringLiteral("Komp.") + nazevKlice, 15},
                              {"KNazev", "Komp.Nazev", 0},
                              {"KStand_Mn", "Komp.Množství", 12},
@@ -87,8 +98,8 @@ void TFormulVyrobky::vytvorKomplet() {
     EditKNazev = pole(QStringLiteral("KNazev"), QStringLiteral("Název komponenty"));
     EditKStand_Mn = pole(QStringLiteral("KStand_Mn"),
                          QStringLiteral("Standardní množství komponenty na jednotku výrobku"));
-    EditKStand_PC = pole(QStringLiteral("KStand_PC"),
-                         QStringLiteral("Standardní jednotková cena komponenty"));
+    EditKStand_PC =
+        pole(QStringLiteral("KStand_PC"), QStringLiteral("Standardní jednotková cena komponenty"));
     f->addRow(nazevKlice, EditKlicKomponenty);
     f->addRow(QStringLiteral("Název"), EditKNazev);
     f->addRow(QStringLiteral("Množství"), EditKStand_Mn);
@@ -295,10 +306,10 @@ void TFormulVyrobky::vytvorCenik() {
     GridCenik = new DataGrid(TabSheetCenik);
     GridCenik->setObjectName(QStringLiteral("GridCenik"));
     GridCenik->setTable(&cenik);
-    GridCenik->setColumns({{"Cis_Firmy", "Cis_Firmy", 10},
-                           {"NazevF", "NazevF", 0},
-                           {"PC_ZAKL", "PC_ZAKL", 12},
-                           {"PC_ZAKLC", "PC_ZAKLC", 12}});
+    GridCenik->setColumns({{"Cis_Firmy", "Zákazník", 10},
+                           {"NazevF", "Název", 0},
+                           {"PC_ZAKL", "Cena", 12},
+                           {"PC_ZAKLC", "Cena cizí", 12}});
     GridCenik->installEventFilter(this);
     l->addWidget(GridCenik, 1);
     cenik_ = new FieldBinding(cenik);

@@ -5,6 +5,8 @@
 #include "util/nastaveni.h"
 #include "util/text_utils.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace brix {
@@ -30,6 +32,55 @@ bool najdi(Table& t, const QString& pole, const QVariant& hodnota, bool velikost
 QString KlicVyrobku() {
     return nastaveniProgramu().hledaniDleCislaVyrobku() ? QStringLiteral("Cis_vyr")
                                                         : QStringLiteral("ObjCis");
+}
+
+QString PopisekPoleVyrobku(const QString& pole) {
+    static const QHash<QString, QString> p = {
+        // The register's own titles.
+        {QStringLiteral("PC_VYNSKUP"), QStringLiteral("VS")},
+        {QStringLiteral("DRUHMN"), QStringLiteral("MJ")},
+        {QStringLiteral("DISPONMN"), QStringLiteral("Množství")},
+        // The captions of the entry form.
+        {QStringLiteral("CIS_VYR"), QStringLiteral("Číslo výrobku")},
+        {QStringLiteral("OBJCIS"), QStringLiteral("Obj.číslo")},
+        {QStringLiteral("NAZEV"), QStringLiteral("Název")},
+        {QStringLiteral("NAZCIZJAZ"), QStringLiteral("Cizí jazyk")},
+        {QStringLiteral("KOD_OZN1"), QStringLiteral("Kód.označ.1")},
+        {QStringLiteral("KOD_OZN2"), QStringLiteral("Kód.označ.2")},
+        {QStringLiteral("KOD_OZN3"), QStringLiteral("Kód.označ.3")},
+        {QStringLiteral("DRUH_POL"), QStringLiteral("Druh pol.")},
+        {QStringLiteral("OBJ_MN"), QStringLiteral("Druh bal.dod.")},
+        {QStringLiteral("BALENI_DOD"), QStringLiteral("Bal.dod.")},
+        {QStringLiteral("CENAZA"), QStringLiteral("Cena za")},
+        {QStringLiteral("FAKTOR_BAL"), QStringLiteral("Faktor bal.")},
+        {QStringLiteral("DRUH_KOMPLET"), QStringLiteral("Komplet")},
+        {QStringLiteral("OBJ_CIS_DOD"), QStringLiteral("Obj.čís.dod")},
+        {QStringLiteral("CIS_RABSKP"), QStringLiteral("Rabatní skup.")},
+        {QStringLiteral("CIS_FIRMY"), QStringLiteral("Dodavatel")},
+        {QStringLiteral("VAHA"), QStringLiteral("Váha")},
+        {QStringLiteral("MINZAS"), QStringLiteral("Min.zásoba")},
+        {QStringLiteral("KOD_MENY"), QStringLiteral("Měna")},
+        {QStringLiteral("NC_ZAHR"), QStringLiteral("NC zahraniční")},
+        {QStringLiteral("CIS_CELSAZ"), QStringLiteral("Celní saz.")},
+        {QStringLiteral("NC_NETTO"), QStringLiteral("NC netto bez DPH")},
+        {QStringLiteral("MIN_MARZE"), QStringLiteral("Min.marže")},
+        {QStringLiteral("PC_MIN"), QStringLiteral("Minimální PC bez DPH")},
+        {QStringLiteral("KALK_PRIR"), QStringLiteral("Marže VO")},
+        {QStringLiteral("PC_ZAKL"), QStringLiteral("VO cena bez DPH")},
+        {QStringLiteral("MO_MARZE"), QStringLiteral("Přirážka MO %")},
+        {QStringLiteral("MO_CENA"), QStringLiteral("MO cena vč.DPH")},
+        {QStringLiteral("OBJEM"), QStringLiteral("Objem (l)")},
+        {QStringLiteral("SPOTR_DAN"), QStringLiteral("Spotř.daň")},
+        // Fields without a box of the entry form.
+        {QStringLiteral("SKLZAS_KS"), QStringLiteral("Zásoba")},
+        {QStringLiteral("SKLZAS_KC"), QStringLiteral("Zásoba Kč")},
+        {QStringLiteral("REZERVACE"), QStringLiteral("Rezervace")},
+        {QStringLiteral("OBJEDNANO"), QStringLiteral("Objednáno")},
+        {QStringLiteral("DAT_ZMEN"), QStringLiteral("Datum změny")},
+        {QStringLiteral("POSL_ZMENA"), QStringLiteral("Poslední pohyb")},
+        {QStringLiteral("CIS_SKLAD"), QStringLiteral("Sklad")},
+        {QStringLiteral("CIS_RADA"), QStringLiteral("Řada")}};
+    return p.value(pole.toUpper(), pole);
 }
 
 std::optional<Komponenta> NajdiKomponentu(Database& db, const QString& klicovePole,
@@ -148,18 +199,28 @@ bool JeMetasoubor(const QByteArray& data) {
                                 data.startsWith(QByteArray::fromHex("02000900")));
 }
 
-int KontrolniCisliceEAN13(const QString& d) {
-    if (d.size() != 12) return -1;
+int KontrolniCisliceEAN(const QString& d) {
+    if (d.size() != 12 && d.size() != 7 && d.size() != 11) return -1;
     int soucet = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (!d[i].isDigit() || d[i].unicode() > '9') return -1;
-        soucet += (d[i].unicode() - '0') * (i % 2 ? 3 : 1);
+    // The digit next to the check digit weighs 3, the one before it 1, and so on.
+    for (int i = 0; i < d.size(); ++i) {
+        const QChar c = d[d.size() - 1 - i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        soucet += (c.unicode() - '0') * (i % 2 ? 1 : 3);
     }
     return (10 - soucet % 10) % 10;
 }
 
-bool PlatnyEAN13(const QString& kod) {
-    return kod.size() == 13 && KontrolniCisliceEAN13(kod.left(12)) == kod[12].unicode() - '0';
+QString VarovaniEAN(const QString& kod) {
+    const QString k = kod.trimmed();
+    if (k.size() != 13 && k.size() != 8 && k.size() != 12) return {};
+    const int spravna = KontrolniCisliceEAN(k.left(k.size() - 1));
+    if (spravna < 0 || k.back().unicode() - '0' == spravna) return {};
+    const QString opraveny = k.left(k.size() - 1) + QString::number(spravna);
+    return QStringLiteral("Chybná kontrolní číslice EAN: kód %1 má mít na konci %2 (%3).")
+        .arg(k)
+        .arg(spravna)
+        .arg(opraveny);
 }
 
 } // namespace brix

@@ -20,6 +20,11 @@ class Table;
 // The product key field of the setting _HlKlicVyr: "Cis_vyr" or "ObjCis".
 QString KlicVyrobku();
 
+// The heading of a product field in a grid: the register's own titles ("VS", "MJ", "Množství"),
+// else the caption of the field's box in the entry form ("Číslo výrobku", "VO cena bez DPH"),
+// else a Czech name of our own; the field's name for a field none of them names.
+QString PopisekPoleVyrobku(const QString& pole);
+
 // A product found for a component line.
 struct Komponenta {
     qint64 cisVyr = 0;
@@ -63,8 +68,14 @@ ZdrojeCen ZdrojeCenZDat(Database& db,
 // placeholder; other kinds are decoded by the image readers.
 bool JeMetasoubor(const QByteArray& data);
 
-// The check digit of an EAN-13 code from its first twelve digits; -1 for other text.
-int KontrolniCisliceEAN13(const QString& dvanactCislic);
-bool PlatnyEAN13(const QString& kod);
+// The check digit of an EAN-13, EAN-8 or UPC-A code from its other digits (twelve, seven or
+// eleven): modulo 10 with the weights 3 and 1 from the right; -1 for text of another length or
+// with other characters than digits.
+int KontrolniCisliceEAN(const QString& cislice);
+// The warning a bar code deserves when its box is left: a code of 13, 8 or 12 digits whose last
+// digit is not its check digit, with the right one named ("Chybná kontrolní číslice EAN …").
+// Nothing for a right code and for any other text: the code is kept as typed either way (old
+// stock carries codes of every kind).
+QString VarovaniEAN(const QString& kod);
 
 } // namespace brix

@@ -17,6 +17,7 @@
 #include "vstup/tisk_seznamu.h"
 #include "vyber_vyrobku.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyledItemDelegate>
@@ -52,24 +53,29 @@ RegisterConfig nastaveniRegistru() {
     RegisterConfig c;
     c.caption = QStringLiteral("Interní příjem zboží na sklad");
     c.order = QStringLiteral("Cis_Uctu");
+    // The headings are the captions of the entry form's boxes; the state's code says its word
+    // in its tooltip.
+    const QHash<QString, QString> stavy = {{QStringLiteral("0"), QStringLiteral("otevřený")},
+                                           {QStringLiteral("2"), QStringLiteral("uzavřený")},
+                                           {QStringLiteral("S"), QStringLiteral("stornovaný")}};
     c.columns = {{QStringLiteral("Paticka"), QString(), -1},
-                 {QStringLiteral("CIS_UCTU"), QString(), 0},
-                 {QStringLiteral("DRUH"), QString(), 0},
-                 {QStringLiteral("STAV"), QString(), 0},
-                 {QStringLiteral("Vystavil"), QString(), 0},
-                 {QStringLiteral("Cena_ZobrCelk"), QString(), 0},
-                 {QStringLiteral("Var_Symbol"), QString(), 0},
-                 {QStringLiteral("Dat_Vystaveni"), QString(), 0},
-                 {QStringLiteral("Dat_Plneni"), QString(), 0},
-                 {QStringLiteral("Dat_Uct"), QString(), 0},
-                 {QStringLiteral("Prenos"), QString(), 0},
-                 {QStringLiteral("Ozn_Obj"), QString(), 0},
-                 {QStringLiteral("Zakazka"), QString(), 0},
-                 {QStringLiteral("Cis_Doklad"), QString(), 0},
-                 {QStringLiteral("Odkaz"), QString(), 0},
-                 {QStringLiteral("Hlavicka"), QString(), 0},
-                 {QStringLiteral("Cena_SklCelk"), QString(), 0},
-                 {QStringLiteral("Druh_Ceny"), QString(), 0}};
+                 {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo"), 0},
+                 {QStringLiteral("DRUH"), QStringLiteral("Druh"), 0},
+                 {QStringLiteral("STAV"), QStringLiteral("Stav"), 0, stavy},
+                 {QStringLiteral("Vystavil"), QStringLiteral("Vystavil"), 0},
+                 {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Cena celkem"), 0},
+                 {QStringLiteral("Var_Symbol"), QStringLiteral("Var.symbol"), 0},
+                 {QStringLiteral("Dat_Vystaveni"), QStringLiteral("Vystavení"), 0},
+                 {QStringLiteral("Dat_Plneni"), QStringLiteral("Datum plnění"), 0},
+                 {QStringLiteral("Dat_Uct"), QStringLiteral("Datum účtování"), 0},
+                 {QStringLiteral("Prenos"), QStringLiteral("Přenos"), 0},
+                 {QStringLiteral("Ozn_Obj"), QStringLiteral("Ozn..objednávky"), 0},
+                 {QStringLiteral("Zakazka"), QStringLiteral("Zakázka"), 0},
+                 {QStringLiteral("Cis_Doklad"), QStringLiteral("Číslo dokladu"), 0},
+                 {QStringLiteral("Odkaz"), QStringLiteral("Odkaz"), 0},
+                 {QStringLiteral("Hlavicka"), QStringLiteral("Hlavička"), 0},
+                 {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena celkem"), 0},
+                 {QStringLiteral("Druh_Ceny"), QStringLiteral("Druh ceny"), 0}};
     c.lockedColumns = 2;
     c.searchItems = {{QStringLiteral("&Císlo účtu"), QStringLiteral("CIS_UCTU")},
                      {QStringLiteral("C&elková cena"), QStringLiteral("Cena_ZobrCelk")},

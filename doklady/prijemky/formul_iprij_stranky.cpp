@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,10 +187,10 @@ void TFormulIPrijVstup::stavbaPolozek() {
     ++radek;
     EditKodOzn1 =
         box(def(QStringLiteral("Kod_Ozn1")), TabSheetPolozky, QStringLiteral("Kódové označení 1"));
-    pridej(QStringLiteral("Kod_Ozn1"), EditKodOzn1);
+    pridej(QStringLiteral("Kód.označ.1"), EditKodOzn1);
     EditKodOzn2 =
         box(def(QStringLiteral("Kod_Ozn2")), TabSheetPolozky, QStringLiteral("Kódové označení 2"));
-    pridej(QStringLiteral("Kod_Ozn2"), EditKodOzn2, 1);
+    pridej(QStringLiteral("Kód.označ.2"), EditKodOzn2, 1);
     ++radek;
     ComboSkladPol = new QComboBox(TabSheetPolozky);
     ComboSkladPol->setEditable(true);
@@ -231,19 +232,24 @@ void TFormulIPrijVstup::stavbaPolozek() {
 
     GridPolozky = new DataGrid(TabSheetPolozky);
     GridPolozky->setTable(&p);
-    QList<GridColumn> sloupce = {{QStringLiteral("PorCis"), QString(), 0},
-                                 {QStringLiteral("ObjCis"), QString(), 0},
-                                 {QStringLiteral("Cis_Vyr"), QString(), 0},
-                                 {QStringLiteral("Kod_Ozn1"), QString(), 0},
-                                 {QStringLiteral("Nazev"), QString(), 0},
-                                 {QStringLiteral("DruhMn"), QStringLiteral("MJ"), 0},
-                                 {QStringLiteral("Mnozstvi"), QString(), 0},
-                                 {QStringLiteral("Cena_Zobr"), QString(), 0},
-                                 {QStringLiteral("Cena_ZobrC"), QString(), 0},
-                                 {QStringLiteral("CIS_UCTU"), QString(), 0},
-                                 {QStringLiteral("Stav"), QString(), 0},
-                                 {QStringLiteral("Cena_Skl"), QString(), 0},
-                                 {QStringLiteral("Cena_SklC"), QString(), 0}};
+    // The headings are the captions of the item's boxes; the state's code says its word in
+    // its tooltip.
+    const QHash<QString, QString> stavy = {{QStringLiteral("P"), QStringLiteral("nezaúčtovaná")},
+                                           {QStringLiteral("V"), QStringLiteral("zaúčtovaná")}};
+    QList<GridColumn> sloupce = {
+        {QStringLiteral("PorCis"), QStringLiteral("Poř.číslo"), 0},
+        {QStringLiteral("ObjCis"), QStringLiteral("Obj.číslo"), 0},
+        {QStringLiteral("Cis_Vyr"), QStringLiteral("Čís.výr."), 0},
+        {QStringLiteral("Kod_Ozn1"), QStringLiteral("Kód.označ.1"), 0},
+        {QStringLiteral("Nazev"), QStringLiteral("Název"), 0},
+        {QStringLiteral("DruhMn"), QStringLiteral("MJ"), 0},
+        {QStringLiteral("Mnozstvi"), QStringLiteral("Množství"), 0},
+        {QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"), 0},
+        {QStringLiteral("Cena_ZobrC"), QStringLiteral("Zobr.cena celkem"), 0},
+        {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo účtu"), 0},
+        {QStringLiteral("Stav"), QStringLiteral("Stav"), 0, stavy},
+        {QStringLiteral("Cena_Skl"), QStringLiteral("Sklad.cena"), 0},
+        {QStringLiteral("Cena_SklC"), QStringLiteral("Sklad.cena celkem"), 0}};
     if (!podleCisla) {
         // Products known by their order code: the number and first code are hidden.
         sloupce[1].width = 94 / 7;

@@ -12,6 +12,7 @@
 #include "table.h"
 #include "util/text_utils.h"
 #include "uzavreni.h"
+#include "zauctovani.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -114,10 +115,24 @@ void TFormulIPrijVstup::nactiPolozku() {
     EditCenaSkl->setText(castka("Cena_Skl"));
     ukazSoucty();
     ukazRezim();
+    ukazDisponibilni();
 }
 
 bool TFormulIPrijVstup::ulozPolozkuZBoxu() {
     if (!upravovana(r_.polozky())) return true;
+    // Every save of the item passes here: a price below zero is refused before anything is
+    // saved (a return is a negative quantity); the posting engine refuses it too.
+    for (EditBox* b : {EditCenaZobr, EditCenaSkl}) {
+        const std::optional<Decimal> cena = Decimal::parse(b->text().trimmed());
+        if (cena && cena->raw() < 0) {
+            Platform::current().error(
+                sklad::TextZaporneCeny(sklad::cisloPole(r_.polozky(), QStringLiteral("PorCis")),
+                                       sklad::textPole(r_.polozky(), QStringLiteral("Nazev"))));
+            b->lineEdit()->setFocus();
+            b->lineEdit()->selectAll();
+            return false;
+        }
+    }
     try {
         return polozka_.store();
     } catch (const StorageError& e) {
@@ -137,7 +152,11 @@ void TFormulIPrijVstup::ukazSoucty() {
 }
 
 void TFormulIPrijVstup::ukazDisponibilni() {
-    LabelDisponMn->setText(textCastky(r_.SpoctiDisponMn()));
+    // The item's own product, or nothing before one is chosen: never the previous item's.
+    Table& p = r_.polozky();
+    const bool ma = (p.hasRecord() || p.state() == TableState::Insert) &&
+                    sklad::cisloPole(p, QStringLiteral("Cis_Vyr")) != 0;
+    LabelDisponMn->setText(ma ? textCastky(r_.SpoctiDisponMn()) : QString());
 }
 
 // The item boxes open as the item's mode allows.

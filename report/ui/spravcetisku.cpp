@@ -61,7 +61,7 @@ TFormSpravceTisku::TFormSpravceTisku(QWidget* parent) : QDialog(parent) {
     right->addSpacing(label->sizeHint().height());
     ButtonOprav = button(QStringLiteral("&Oprav"), "ButtonOprav", &TFormSpravceTisku::OpravClick);
     ButtonPreview =
-        button(QStringLiteral("&Preview"), "ButtonPreview", &TFormSpravceTisku::PreviewClick);
+        button(QStringLiteral("Ná&hled"), "ButtonPreview", &TFormSpravceTisku::PreviewClick);
     ButtonTiskni =
         button(QStringLiteral("&Tiskni"), "ButtonTiskni", &TFormSpravceTisku::TiskniClick);
     ButtonNovy = button(QStringLiteral("&Nový"), "ButtonNovy", &TFormSpravceTisku::NovyClick);

@@ -1,5 +1,7 @@
 #include "prihlaseni_dlg.h"
 
+#include "chybna_prihlaseni.h"
+#include "database.h"
 #include "datacis.h"
 #include "migration/migration_dialog.h"
 #include "platform.h"
@@ -53,14 +55,24 @@ TPasswordDlg::TPasswordDlg(TDataCis& dm, QWidget* parent) : QDialog(parent), dm_
 
 void TPasswordDlg::OKBtnClick() {
     try {
+        ChybnaPrihlaseni chyby(dm_.database().root());
+        // Within the wait after wrong logins the password is not even looked at.
+        if (const int s = chyby.cekani()) {
+            Platform::current().error(TextCekani(s));
+            Password->setFocus();
+            Password->selectAll();
+            return;
+        }
         const std::optional<QString> kdo =
             NajdiZamestnancePodleHesla(dm_, Password->text(), &jmeno_);
         if (!kdo) {
+            chyby.chybnePrihlaseni();
             Platform::current().error(QStringLiteral("Zadané heslo neexistuje"));
             Password->setFocus();
             Password->selectAll();
             return;
         }
+        chyby.uspesnePrihlaseni();
         prijmeni_ = *kdo;
         moduly_ = NactiPrava(dm_, prijmeni_);
     } catch (const StorageError& e) {

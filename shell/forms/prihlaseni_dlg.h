@@ -20,7 +20,8 @@ public:
     QLineEdit* Password = nullptr;
 
     // "OK": finds the employee of the typed password; closes with OK when found, else shows
-    // "Zadané heslo neexistuje" and stays open with the password focused.
+    // "Zadané heslo neexistuje" and stays open with the password focused. After three wrong
+    // logins an attempt within its wait is refused unchecked (chybna_prihlaseni.h).
     void OKBtnClick();
 
     // After a successful login.

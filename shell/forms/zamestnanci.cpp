@@ -1,6 +1,8 @@
 #include "zamestnanci.h"
 
+#include "chybna_prihlaseni.h"
 #include "czech.h"
+#include "database.h"
 #include "datacis.h"
 #include "entry_conflict.h"
 #include "platform.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace brix {
@@ -118,6 +121,13 @@ TFormulZamestVstup::TFormulZamestVstup(TDataCis& dm, QWidget* parent) : QDialog(
              EditPrijmeni->lineEdit(), EditJmeno->lineEdit(), EditNarozen->lineEdit(),
              EditProvize->lineEdit(), MemoPoznamka, EditHeslo, EditHesloZnovu})
         w->installEventFilter(this);
+    nastavSpravce(false);
+}
+
+void TFormulZamestVstup::nastavSpravce(bool spravce) {
+    spravce_ = spravce;
+    // The commission is the administrator's to set.
+    EditProvize->setReadOnly(!spravce);
 }
 
 bool TFormulZamestVstup::ukladani() const {
@@ -186,7 +196,7 @@ void TFormulZamestVstup::ButtonOkClick() {
             z.field(QStringLiteral("PRIJMENI")).setValue(EditPrijmeni->value());
             z.field(QStringLiteral("JMENO")).setValue(EditJmeno->value());
             z.field(QStringLiteral("Narozen")).setValue(EditNarozen->value());
-            z.field(QStringLiteral("PROVIZE")).setValue(EditProvize->value());
+            if (spravce_) z.field(QStringLiteral("PROVIZE")).setValue(EditProvize->value());
             const QString poznamka = MemoPoznamka->toPlainText();
             z.field(QStringLiteral("Poznamka"))
                 .setValue(poznamka.isEmpty() ? QVariant() : QVariant(poznamka));
@@ -255,9 +265,13 @@ void TFormulZamestVstup::zrus() {
 }
 
 void TFormulZamestVstup::ButtonZrusClick() {
-    if (stav_.changed(this) && !Platform::current().askYesNo(kOtazkaKonec)) return;
-    zrus();
     reject();
+}
+
+void TFormulZamestVstup::reject() {
+    if (ukladani() && stav_.changed(this) && !Platform::current().askYesNo(kOtazkaKonec)) return;
+    zrus();
+    QDialog::reject();
 }
 
 bool TFormulZamestVstup::eventFilter(QObject* o, QEvent* e) {
@@ -396,6 +410,9 @@ TFormulZamestGrid::TFormulZamestGrid(TDataCis& dm, bool spravce, QWidget* parent
     MenuFunkce->insertAction(MenuExport, MenuPristupy);
     MenuFunkce->menuAction()->setVisible(true);
     connect(MenuPristupy, &QAction::triggered, this, [this] { PristupyClick(); });
+    MenuChybnaPrihlaseni = new QAction(QStringLiteral("&Chybná přihlášení"), MenuFunkce);
+    MenuFunkce->insertAction(MenuExport, MenuChybnaPrihlaseni);
+    connect(MenuChybnaPrihlaseni, &QAction::triggered, this, [this] { ChybnaPrihlaseniClick(); });
     vstup_ = new TFormulZamestVstup(dm, this);
     nastavSpravce(spravce);
 }
@@ -403,6 +420,7 @@ TFormulZamestGrid::TFormulZamestGrid(TDataCis& dm, bool spravce, QWidget* parent
 void TFormulZamestGrid::nastavSpravce(bool spravce) {
     spravce_ = spravce;
     MenuPristupy->setEnabled(spravce);
+    MenuChybnaPrihlaseni->setEnabled(spravce);
     vstup_->nastavSpravce(spravce);
 }
 
@@ -465,6 +483,62 @@ void TFormulZamestGrid::PristupyClick() {
     if (!MenuPristupy->isEnabled() || !table().hasRecord()) return;
     TFormulZamestPristup f(dm_, this);
     Platform::current().execModal(f);
+}
+
+void TFormulZamestGrid::ChybnaPrihlaseniClick() {
+    if (!MenuChybnaPrihlaseni->isEnabled()) return;
+    const QString log = ChybnaPrihlaseni(dm_.database().root()).log();
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("FormulChybnaPrihlaseni"));
+    d.setWindowTitle(QStringLiteral("Chybná přihlášení a odmítnuté změny hesla"));
+    auto* l = new QVBoxLayout(&d);
+    auto* text = new QPlainTextEdit(&d);
+    text->setObjectName(QStringLiteral("MemoLog"));
+    text->setReadOnly(true);
+    text->setPlainText(log.isEmpty() ? QStringLiteral("Žádné chybné přihlášení nebylo zapsáno.")
+                                     : log);
+    text->moveCursor(QTextCursor::End); // the latest at hand
+    l->addWidget(text);
+    auto* tlacitka = new QHBoxLayout;
+    tlacitka->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &d);
+    connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    tlacitka->addWidget(ok);
+    l->addLayout(tlacitka);
+    d.resize(620, 360);
+    Platform::current().execModal(d);
+}
+
+void TFormulZamestGrid::exportClick() {
+    Table& z = table();
+    if (spravce_ || !z.active()) {
+        RegisterForm::exportClick();
+        return;
+    }
+    // Without SPRAVCE the export holds the employee's own record only.
+    const bool filtrovano = z.filtered();
+    const QString filtr = z.filter();
+    try {
+        z.setFiltered(false);
+        z.setFilter(QString());
+        z.setFilterCallback([](Table& t) {
+            return JePrihlaseny(t.field(QStringLiteral("PRIJMENI")).asString(),
+                                t.field(QStringLiteral("JMENO")).asString());
+        });
+        z.setFiltered(true);
+        RegisterForm::exportClick();
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
+    try {
+        z.setFilterCallback({});
+        z.setFiltered(false);
+        z.setFilter(filtr);
+        z.setFiltered(filtrovano);
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
+    DbGrid1->syncToTable();
 }
 
 } // namespace brix

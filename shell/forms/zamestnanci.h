@@ -24,8 +24,9 @@ public:
     explicit TFormulZamestVstup(TDataCis& dm, QWidget* parent = nullptr);
 
     // The logged-in employee holds SPRAVCE: he may give any surname (after the question when
-    // it carries rights); without it a surname with rights is refused.
-    void nastavSpravce(bool spravce) { spravce_ = spravce; }
+    // it carries rights) and set the commission; without it a surname with rights is refused
+    // and the commission is read only, in his own record too.
+    void nastavSpravce(bool spravce);
     // The current record into the fields; "Příjmení" gets the focus. The password field stays
     // empty: the stored password is a hash, and an empty field keeps it.
     void nacti();
@@ -34,9 +35,10 @@ public:
     // rights, a storage rule) keeps the form open with the record in edit and the field in
     // error focused.
     void ButtonOkClick();
-    // "&Zruš", like Escape: an unchanged record closes at once, a changed one after the
-    // question; the insert or edit is cancelled.
+    // "&Zruš", like Escape and the window's close button: an unchanged record closes at once, a
+    // changed one after the question; the insert or edit is cancelled.
     void ButtonZrusClick();
+    void reject() override;
 
     QTabWidget* PageControl = nullptr;
     EditBox* EditPrijmeni = nullptr;
@@ -102,6 +104,12 @@ public:
 
     // "F&unkce" → "&Přístupy" on the current employee.
     void PristupyClick();
+    // "F&unkce" → "&Chybná přihlášení": the log of wrong logins and refused password changes
+    // (only with SPRAVCE).
+    void ChybnaPrihlaseniClick();
+    // "F&unkce" → "&Export": without SPRAVCE only the employee's own record is exported. No
+    // export carries a password.
+    void exportClick() override;
     // Without SPRAVCE: "&Nový" and "&Smazat" are refused, "&Oprava" of another employee too;
     // the last administrator and the logged-in employee are not deleted.
     void NovyClick() override;
@@ -109,6 +117,7 @@ public:
     void SmazatClick() override;
 
     QAction* MenuPristupy = nullptr;
+    QAction* MenuChybnaPrihlaseni = nullptr;
     TFormulZamestVstup* vstup() const { return vstup_; }
 
 protected:

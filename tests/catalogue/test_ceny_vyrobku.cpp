@@ -97,10 +97,17 @@ TEST_F(CenyTest, TheFiveComputationsRoundEachOnItsStep) {
     // Per pack factor and price quantity: NC 250 for a pack of 10, prices for 5 units.
     EXPECT_EQ(ceny::CenaVOzPrirazky(Decimal(250), Decimal(10), Decimal(5), Decimal(40), d("0.01")),
               Decimal(175));
-    // The margin of the retail price, only shown: (145.2 / 1.21 − 100) / 145.2 = 13.77 %.
-    EXPECT_EQ(ceny::MarzeZMO(d("145.2"), Decimal(100), Decimal(21)), d("13.77"));
-    EXPECT_EQ(ceny::MarzeZMO(Decimal(0), Decimal(100), Decimal(21)), d("-999.99"));
-    EXPECT_EQ(ceny::MarzeZMO(d("145.2"), Decimal(0), Decimal(21)), Decimal(999));
+    // "Marže z MO %", only shown: the profit over the retail price without VAT. 65 with 21 %
+    // VAT is 53.7190 without it; bought at 35 that is 18.7190 of profit, 34.85 %.
+    const Decimal j(1);
+    EXPECT_EQ(ceny::MarzeZMO(Decimal(65), Decimal(35), j, j, Decimal(21)), d("34.85"));
+    EXPECT_EQ(ceny::MarzeZMO(d("145.2"), Decimal(100), j, j, Decimal(21)), d("16.67"));
+    // Per unit: 350 for a pack of 10, 130 for two units at retail: the same 34.85 %.
+    EXPECT_EQ(ceny::MarzeZMO(Decimal(130), Decimal(350), Decimal(10), Decimal(2), Decimal(21)),
+              d("34.85"));
+    EXPECT_EQ(ceny::MarzeZMO(Decimal(0), Decimal(100), j, j, Decimal(21)), d("-999.99"));
+    EXPECT_EQ(ceny::MarzeZMO(d("145.2"), Decimal(0), j, j, Decimal(21)), Decimal(999));
+    EXPECT_EQ(ceny::MarzeZMO(d("145.2"), Decimal(100), Decimal(0), j, Decimal(21)), Decimal(0));
 }
 
 TEST_F(CenyTest, DutyRateIsTruncatedAndTheForeignPriceBecomesTheDomesticOne) {
@@ -226,7 +233,7 @@ TEST_F(CenyTest, RetailMarkupAlwaysHoldsTheMarkupAlsoAfterAChangedRate) {
     EXPECT_TRUE(r.zprava.isEmpty());
     EXPECT_EQ(c.cislo(P::MO_Cena), d("145.2"));
     EXPECT_EQ(c.cislo(P::MO_Marze), d("29.64")); // 145.2 / 1.12 / 100 − 1
-    EXPECT_EQ(c.marzeZMO(), d("20.42"));         // (129.6429 − 100) / 145.2
+    EXPECT_EQ(c.marzeZMO(), d("22.87"));         // (129.6429 − 100) / 129.6429
     odpovedi = {true};
     zadej(c, P::NC_Netto, Decimal(100));
     EXPECT_EQ(c.cislo(P::MO_Cena), d("145.2")); // not lowered

@@ -166,9 +166,10 @@ TEST_F(FirmyTest, NumberOutsideItsRangeIsRefusedAndThePartnerStaysInInsert) {
     f.closeRegister();
 }
 
-// "Název obsahuje" from the current partner onward in the current order, ignoring case; not
-// found: "Nenalezen žádný záznam" (caption "Info") and the table at its end.
-TEST_F(FirmyTest, NameContainsSearchesOnwardFromTheCurrentPartner) {
+// "Název obsahuje" from the current partner onward in the current order, then once round from
+// the first, ignoring case; found nowhere: "Nenalezen žádný záznam" (caption "Info") and the
+// table at its end.
+TEST_F(FirmyTest, NameContainsSearchesOnwardFromTheCurrentPartnerAndWrapsOnce) {
     firma(1, "Barvy Hostivař", "Praha", "A1");
     firma(2, "Laky Kolín", "Kolín", "A2");
     firma(3, "Stavby a BARVY Jihlava", "Jihlava", "A3");
@@ -188,7 +189,12 @@ TEST_F(FirmyTest, NameContainsSearchesOnwardFromTheCurrentPartner) {
     EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 3);
     f.table().next();
     f.table().next();
+    // From the last partner on to the end and then once round from the first.
     ui.answerInput("barvy");
+    f.NazevObsahujeClick();
+    EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 1);
+    // Found nowhere: said so, and the table at its end.
+    ui.answerInput("rohlík");
     ui.answer(Button::Ok, "Nenalezen žádný záznam", "Info");
     f.NazevObsahujeClick();
     EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 4);
@@ -200,14 +206,15 @@ TEST_F(FirmyTest, NameContainsSearchesOnwardFromTheCurrentPartner) {
     ui.answerInput("ŽELEZ");
     f.NazevObsahujeClick();
     EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 4);
-    // Partners of one short name: onward from the current one, never back to the one before.
+    // Partners of one short name: onward from the current one first, and back to the one
+    // before only round from the first.
     ASSERT_TRUE(f.table().locate("Cis_firmy", {3}));
     ui.answerInput("duplik");
     f.NazevObsahujeClick();
     EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 6);
     ui.answerInput("stavby");
-    ui.answer(Button::Ok, "Nenalezen žádný záznam", "Info");
     f.NazevObsahujeClick();
+    EXPECT_EQ(f.table().field("Cis_firmy").asInteger(), 3);
     // The search column: the first partner whose field starts with the text.
     f.hledejItem(3); // "&Město"
     f.EditHledej->setText("kol");

@@ -6,14 +6,20 @@
 
 #include "ceny_vyrobku.h"
 #include "formul_vyrobky.h"
+#include "hlavni_okno.h"
 #include "navigator.h"
+#include "propojeni.h"
+#include "propojeni_ciselniku.h"
 #include "util/path_resolver.h"
+#include "vyrobky.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace brix::test {
@@ -51,6 +57,16 @@ protected:
         QLineEdit* e = f.edit(QString::fromLatin1(pole))->lineEdit();
         e->selectAll();
         QTest::keyClicks(e, text);
+    }
+    // The form on the screen and active, so that the focus moves as the user moves it.
+    static void ukaz(QWidget& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    static void pockej() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 };
 
@@ -194,6 +210,220 @@ TEST_F(FormulVyrobkyTest, RecipeComponentsByOrderCodeInAnyCaseAndNoTwice) {
     EXPECT_EQ(komp.recordCount(), 1);
     komp.first();
     EXPECT_EQ(komp.field("KStand_Mn").asDecimal(), Decimal::fromDouble(0.5));
+    f.closeRegister();
+}
+
+// A new product saved without its supplier: the table's own message with the box's caption on a
+// second line, the focus in that box, and the form as it was (the number box open, the order
+// code as typed), also when "&Ok" was clicked straight from the number box.
+TEST_F(FormulVyrobkyTest, AMissingRequiredBoxIsNamedFocusedAndNothingElseChanges) {
+    TFormulVyrobky f(*dm);
+    f.openRegister();
+    ukaz(f);
+    f.NovyClick();
+    pockej();
+    f.edit("ObjCis")->setText("ABC-1");
+    QLineEdit* cislo = f.edit("Cis_vyr")->lineEdit();
+    cislo->setFocus();
+    pockej();
+    QTest::keyClicks(cislo, "4031");
+    ui.answer(Button::Ok,
+              "Prosím zadejte povinné položky (číslo výrobku)\nChybí položka: Dodavatel", "Chyba");
+    QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+    pockej();
+    ui.verifyAllUsed();
+    EXPECT_EQ(f.table().state(), TableState::Insert);
+    EXPECT_TRUE(f.entryShown());
+    EXPECT_TRUE(f.EditDodavatel->lineEdit()->hasFocus());
+    EXPECT_TRUE(f.edit("Cis_vyr")->isEnabled());
+    EXPECT_TRUE(f.seznam("Cis_Rada")->isEnabled());
+    EXPECT_EQ(f.edit("Cis_vyr")->text(), "4031");
+    EXPECT_EQ(f.edit("ObjCis")->text(), "ABC-1");
+    // The supplier typed, "&Ok" saves the product with only its required boxes.
+    QTest::keyClicks(f.EditDodavatel->lineEdit(), "barvy s.r.o.");
+    QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+    pockej();
+    EXPECT_FALSE(f.entryShown());
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {4031}));
+    EXPECT_EQ(f.table().field("Cis_Firmy").asInteger(), 7);
+    EXPECT_EQ(f.table().field("ObjCis").asString(), "ABC-1");
+    // A number left without an order code gives it the number, as leaving the box does.
+    f.NovyClick();
+    pockej();
+    cislo->setFocus();
+    pockej();
+    QTest::keyClicks(cislo, "4032");
+    f.EditDodavatel->setText("Barvy s.r.o.");
+    f.edit("Cis_Firmy")->setText("7");
+    QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+    pockej();
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {4032}));
+    EXPECT_EQ(f.table().field("ObjCis").asString(), "4032");
+    f.closeRegister();
+}
+
+// The new product's number left by Tab settles it and moves on to the code designation; left
+// by a click into another box it is settled too, and the focus stays where the click put it.
+TEST_F(FormulVyrobkyTest, TheNumberLeftByAClickLeavesTheFocusInTheBoxClicked) {
+    TFormulVyrobky f(*dm);
+    f.openRegister();
+    ukaz(f);
+    for (const bool klik : {false, true}) {
+        f.NovyClick();
+        pockej();
+        QLineEdit* cislo = f.edit("Cis_vyr")->lineEdit();
+        cislo->setFocus(Qt::TabFocusReason);
+        pockej();
+        QTest::keyClicks(cislo, klik ? "4041" : "4040");
+        if (klik)
+            QTest::mouseClick(f.edit("Nazev")->lineEdit(), Qt::LeftButton);
+        else
+            f.edit("ObjCis")->lineEdit()->setFocus(Qt::TabFocusReason);
+        pockej();
+        EXPECT_FALSE(f.edit("Cis_vyr")->isEnabled());
+        EXPECT_EQ(f.edit("ObjCis")->text(), klik ? "4041" : "4040");
+        QWidget* kam = klik ? static_cast<QWidget*>(f.edit("Nazev")->lineEdit())
+                            : static_cast<QWidget*>(f.seznam("Kod_Ozn1"));
+        EXPECT_TRUE(kam->hasFocus() || kam->isAncestorOf(QApplication::focusWidget())) << klik;
+        f.cancelEntry();
+    }
+    f.closeRegister();
+}
+
+// Leaving the bar code with a wrong check digit warns once, naming the right digit; the code is
+// kept as typed and saved so.
+TEST_F(FormulVyrobkyTest, AWrongEanCheckDigitIsWarnedOnceAndTheCodeKept) {
+    TFormulVyrobky f(*dm);
+    f.openRegister();
+    ukaz(f);
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {1}));
+    f.OpravaClick();
+    QLineEdit* ean = f.edit("EAN13")->lineEdit();
+    ean->setFocus();
+    QTest::keyClicks(ean, "8591234040311");
+    ui.answer(Button::Ok, "Chybná kontrolní číslice EAN: kód 8591234040311 má mít na konci 0",
+              "Varování");
+    f.edit("Nazev")->lineEdit()->setFocus();
+    pockej();
+    ui.verifyAllUsed();
+    EXPECT_EQ(f.edit("EAN13")->text(), "8591234040311");
+    // Said once: leaving the same code again is quiet, and so is a right code.
+    ean->setFocus();
+    f.edit("Nazev")->lineEdit()->setFocus();
+    pockej();
+    ean->setText("96385074");
+    ean->setFocus();
+    f.edit("Nazev")->lineEdit()->setFocus();
+    pockej();
+    ean->setText("8591234040311");
+    EXPECT_TRUE(f.saveEntry());
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {1}));
+    EXPECT_EQ(f.table().field("EAN13").asString(), "8591234040311");
+    f.closeRegister();
+}
+
+// "Marže z MO %": the profit over the retail price without VAT, as its hint says. 65 with 21 %
+// VAT bought at 35: 34,85 %.
+TEST_F(FormulVyrobkyTest, RetailMarginIsTheProfitOverTheRetailPriceWithoutVat) {
+    Table vyr(*db, "Ciselnik\\Vyrobky");
+    add(vyr, {{"Cis_vyr", 2},
+              {"Nazev", "Štětec"},
+              {"Druh_Pol", "S"},
+              {"DPH", 21},
+              {"NC_Netto", 35},
+              {"Faktor_Bal", 1},
+              {"CenaZa", 1},
+              {"MO_Cena", 65},
+              {"Cis_Firmy", 7}});
+    TFormulVyrobky f(*dm);
+    f.openRegister();
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {2}));
+    f.OpravaClick();
+    EXPECT_EQ(f.LabelMarzeZMO->text(), "34,85");
+    f.cancelEntry();
+    f.closeRegister();
+}
+
+// The product form as the program makes it (the code lists wired by the shell): a foreign
+// purchase price becomes the purchase price by the pricing engine's rate and the tariff's
+// duty; 10 at 25,00 with a duty of 3,01 % is 257,52.
+TEST_F(FormulVyrobkyTest, AForeignPurchasePriceIsConvertedOnTheFormAsTheProgramMakesIt) {
+    nastaveniProgramu().ZahrMeny = true;
+    nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
+    Table meny(*db, "Ciselnik\\Meny");
+    add(meny, {{"Platnost_Od", QDate(2020, 1, 1)},
+               {"KOD_Meny", "EUR"},
+               {"Kurs", 24},
+               {"Koef", 1},
+               {"Zaokr", 0.1}});
+    add(meny, {{"Platnost_Od", QDate(2021, 1, 1)},
+               {"KOD_Meny", "EUR"},
+               {"Kurs", 25},
+               {"Koef", 1},
+               {"Zaokr", 0.1}});
+    Table clo(*db, "Ciselnik\\Clo");
+    add(clo, {{"Cis_celsaz", "32081090"}, {"Clo", 4.5}, {"Sleva_Eur", true}, {"Sazba_EUR", 33}});
+    Table vyr(*db, "Ciselnik\\Vyrobky");
+    vyr.open();
+    vyr.setIndexName(QString());
+    ASSERT_TRUE(vyr.findKey({1}));
+    vyr.edit();
+    vyr.field("Kod_Meny").setString("EUR");
+    vyr.field("Cis_CelSaz").setString("32081090");
+    vyr.post();
+    vyr.close();
+    TFormMenu menu;
+    TCiselniky& c = PropojCiselniky(menu, *dm, [](const QString&, std::function<void()>) {});
+    TFormulVyrobky& f = c.vyrobky();
+    f.openRegister();
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {1}));
+    f.OpravaClick();
+    ASSERT_TRUE(f.edit("NC_Zahr"));
+    f.vstupCeny(PoleCeny::NC_Zahr);
+    pis(f, "NC_Zahr", "10");
+    ui.answer(Button::Yes, QString::fromUtf16(kOtazkaPrepocetNC), "Dotaz");
+    f.odchodCeny(PoleCeny::NC_Zahr);
+    ui.verifyAllUsed();
+    EXPECT_EQ(f.edit("NC_Netto")->text(), "257,52");
+    ASSERT_TRUE(f.saveEntry());
+    EXPECT_EQ(f.table().field("NC_Netto").asDecimal(), *Decimal::parse(QStringLiteral("257.52")));
+    f.closeRegister();
+}
+
+// "Zákaznický ceník" of the form as the program makes it: the table stays open while the page
+// is shown; a price added, a second one for the same customer refused, a price deleted.
+TEST_F(FormulVyrobkyTest, CustomerPricesCanBeAddedRefusedTwiceAndDeleted) {
+    TFormMenu menu;
+    TCiselniky& c = PropojCiselniky(menu, *dm, [](const QString&, std::function<void()>) {});
+    TFormulVyrobky& f = c.vyrobky();
+    f.openRegister();
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {1}));
+    f.CenikClick();
+    Table& cenik = *dm->TCenik_ZAK;
+    ASSERT_TRUE(cenik.active());
+    EXPECT_TRUE(f.stranka(f.TabSheetCenik));
+    f.NovaCenaClick();
+    ASSERT_EQ(cenik.state(), TableState::Insert);
+    f.EditCenikFirma->setText("7");
+    f.EditCenikPC->setText("250");
+    EXPECT_TRUE(f.UlozitCenuClick());
+    EXPECT_EQ(cenik.recordCount(), 1);
+    EXPECT_EQ(cenik.field("Cis_Vyr").asInteger(), 1);
+    EXPECT_EQ(cenik.field("PC_ZAKL").asDecimal(), Decimal(250));
+    f.NovaCenaClick();
+    f.EditCenikFirma->setText("7");
+    f.EditCenikPC->setText("240");
+    ui.answer(Button::Ok, QString::fromUtf16(kCenaZakaznikaExistuje), "Chyba");
+    EXPECT_FALSE(f.UlozitCenuClick());
+    EXPECT_EQ(cenik.state(), TableState::Insert);
+    f.SmazatCenuClick(); // the new row dropped
+    EXPECT_EQ(cenik.recordCount(), 1);
+    f.SmazatCenuClick(); // the stored price deleted, without a question
+    EXPECT_EQ(cenik.recordCount(), 0);
+    f.ZpetClick();
+    EXPECT_FALSE(cenik.active());
+    EXPECT_FALSE(f.entryShown());
+    ui.verifyAllUsed();
     f.closeRegister();
 }
 

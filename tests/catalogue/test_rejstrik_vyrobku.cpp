@@ -8,6 +8,7 @@
 #include "query.h"
 #include "rejstrik_vyrobku.h"
 #include "volba_vyrobku.h"
+#include "vyrobky.h"
 
 #include <QFile>
 
@@ -159,12 +160,67 @@ TEST_F(RejstrikVyrobkuTest, FailedBulkChangeChangesNothing) {
     const VysledekZmeny z = HromadnaZmenaKodu(*db, {1, 2, 3, 4, 5}, "B");
     EXPECT_FALSE(z.ok);
     EXPECT_TRUE(z.chyba.contains("vynucená chyba"));
-    const VysledekDPH d = PrepocetDPH(*db, {1, 2, 3, 4, 5});
+    const VysledekDPH d = PrepocetDPH(*db, {1, 2, 3, 4, 5}, Decimal(22), Decimal(19));
     EXPECT_FALSE(d.ok);
     EXPECT_TRUE(d.radkyLogu.isEmpty());
     Query q(*db, "SELECT count(*) FROM Vyrobky WHERE Kod_Ozn1 = 'A' AND DPH = 22", "Ciselnik");
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 5);
+}
+
+// The rates of the VAT change are those of the settings; 22 and 19 first where still valid.
+TEST_F(RejstrikVyrobkuTest, VatChangeOffersTheSettingsRatesAndSaysHowManyItChanged) {
+    const QVector<Decimal> platne = {Decimal(21), Decimal(12), Decimal(0)};
+    EXPECT_EQ(NabidkaSazebDPH(platne, kSazbaDPHPuvodni), platne);
+    const QVector<Decimal> stare = {Decimal(21), Decimal(19), Decimal(22), Decimal(5)};
+    EXPECT_EQ(NabidkaSazebDPH(stare, kSazbaDPHPuvodni),
+              (QVector<Decimal>{Decimal(22), Decimal(21), Decimal(19), Decimal(5)}));
+    EXPECT_EQ(NabidkaSazebDPH(stare, kSazbaDPHNova),
+              (QVector<Decimal>{Decimal(19), Decimal(21), Decimal(22), Decimal(5)}));
+    EXPECT_EQ(OtazkaDPH(Decimal(21), Decimal(12)),
+              "Chcete přepočítat DPH 21% na 12% a znovu určit MO cenu?");
+
+    vyrobek(1, "A", "", 21);
+    vyrobek(2, "B", "", 12);
+    vyrobek(3, "C", "", 21);
+    VysledekDPH v = PrepocetDPH(*db, KliceVyrobku(*vyr), Decimal(21), Decimal(12));
+    ASSERT_TRUE(v.ok);
+    EXPECT_EQ(v.zmeneno, 2);
+    // 100 with a markup of 10 % and 12 % VAT: 123.20.
+    EXPECT_EQ(v.radkyLogu.value(0), "OBJ1;   21,00  134,20;  123,20");
+    ZpravaDPH z = ZpravaPoZmeneDPH(v, Decimal(21), Decimal(12));
+    EXPECT_EQ(z.titulek, "Upozornění");
+    EXPECT_TRUE(z.text.startsWith(QString::fromUtf16(kZmenaDPHDokoncena)));
+    EXPECT_TRUE(z.text.contains("Změněno výrobků: 2 (DPH 21 % na 12 %)"));
+    Query q(*db, "SELECT count(*) FROM Vyrobky WHERE DPH = 12", "Ciselnik");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    // Nothing left at 21 %: nothing changes, and that is what it says.
+    v = PrepocetDPH(*db, KliceVyrobku(*vyr), Decimal(21), Decimal(12));
+    ASSERT_TRUE(v.ok);
+    EXPECT_EQ(v.zmeneno, 0);
+    EXPECT_TRUE(v.radkyLogu.isEmpty());
+    z = ZpravaPoZmeneDPH(v, Decimal(21), Decimal(12));
+    EXPECT_EQ(z.titulek, "Informace");
+    EXPECT_EQ(z.text, "Žádný výrobek v zobrazení nemá sazbu DPH 21 %, nic nebylo změněno.");
+}
+
+// A bar code's check digit: EAN-13, EAN-8 and UPC-A; a wrong one names the right one, any
+// other text is no bar code to check.
+TEST_F(RejstrikVyrobkuTest, BarCodeCheckDigitsOfEan13Ean8AndUpcA) {
+    EXPECT_EQ(KontrolniCisliceEAN("859123404031"), 0);
+    EXPECT_EQ(KontrolniCisliceEAN("9638507"), 4);
+    EXPECT_EQ(KontrolniCisliceEAN("03600029145"), 2);
+    EXPECT_EQ(KontrolniCisliceEAN("85912340403x"), -1);
+    for (const char* spravny : {"8591234040310", "96385074", "036000291452", "4006381333931"})
+        EXPECT_TRUE(VarovaniEAN(spravny).isEmpty()) << spravny;
+    EXPECT_EQ(VarovaniEAN("8591234040311"),
+              "Chybná kontrolní číslice EAN: kód 8591234040311 má mít na konci 0 "
+              "(8591234040310).");
+    EXPECT_TRUE(VarovaniEAN("96385075").contains("má mít na konci 4 (96385074)"));
+    EXPECT_TRUE(VarovaniEAN(" 036000291450 ").contains("má mít na konci 2 (036000291452)"));
+    for (const char* jiny : {"", "12345", "ABC1234567890", "859123404031", "85912340403111"})
+        EXPECT_TRUE(VarovaniEAN(jiny).isEmpty()) << jiny;
 }
 
 TEST_F(RejstrikVyrobkuTest, VatChangeTouchesOnlyRate22AndLogsIt) {
@@ -177,7 +233,7 @@ TEST_F(RejstrikVyrobkuTest, VatChangeTouchesOnlyRate22AndLogsIt) {
     vyr->edit();
     vyr->field("Faktor_Bal").setInteger(0);
     vyr->post();
-    const VysledekDPH v = PrepocetDPH(*db, KliceVyrobku(*vyr));
+    const VysledekDPH v = PrepocetDPH(*db, KliceVyrobku(*vyr), Decimal(22), Decimal(19));
     ASSERT_TRUE(v.ok);
     EXPECT_EQ(v.zmeneno, 2);
     EXPECT_EQ(v.radkyLogu,
@@ -204,7 +260,7 @@ TEST_F(RejstrikVyrobkuTest, QuickSearchQuery) {
                      "upper(Kod_Ozn2) like :SQLKO2 escape '\\'\n ORDER BY ObjCis");
     ASSERT_EQ(d.parametry.size(), 3u);
     EXPECT_EQ(d.parametry[0], (std::pair<QString, QVariant>{"SQLKlicVyr", "OB%"}));
-    EXPECT_EQ(d.parametry[1], (std::pair<QString, QVariant>{"SQLNazev", "AB%"}));
+    EXPECT_EQ(d.parametry[1], (std::pair<QString, QVariant>{"SQLNazev", "%AB%"}));
     EXPECT_EQ(d.parametry[2], (std::pair<QString, QVariant>{"SQLKO2", "X\\_\\%%"}));
     const DotazVyrSQL n = SestavDotazVyrSQL("Cis_vyr", "12", "", "", "");
     EXPECT_TRUE(n.sql.contains("WHERE Cis_vyr = :SQLKlicVyr\n ORDER BY Cis_vyr"));
@@ -225,9 +281,17 @@ TEST_F(RejstrikVyrobkuTest, QuickSearchQuery) {
             c.push_back(q.field(0).asInteger());
         return c;
     };
+    // The name anywhere in it ("%b" too), in any case, Czech letters as well.
     EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "ab", "", "")),
               (std::vector<qint64>{3, 4, 5}));
+    EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "race", "", "")), std::vector<qint64>{4});
+    EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "%b", "", "")), std::vector<qint64>{2});
     EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "a%", "", "")), std::vector<qint64>{2});
+    vyrobek(6, "Email syntetický ŽLUTÝ 0,7 l");
+    EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "syntet", "", "")), std::vector<qint64>{6});
+    EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "žlutý", "", "")), std::vector<qint64>{6});
+    vyr->findKey({6});
+    vyr->remove();
     EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "", "", "", "")),
               (std::vector<qint64>{1, 2, 3, 4, 5}));
     EXPECT_EQ(spust(SestavDotazVyrSQL("Cis_vyr", "4", "", "", "")), std::vector<qint64>{4});

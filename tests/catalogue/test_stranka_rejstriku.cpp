@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,69 @@ TEST_F(StrankaRejstrikuTest, SupplierByNumberOrName) {
     ui.verifyAllUsed();
 }
 
+// The rates asked are the settings' (21, 12, 0 of a new shop): from and to, never the same; a
+// change that finds no product of the rate says so instead of reporting success.
+TEST_F(StrankaRejstrikuTest, VatChangeAsksBothRatesAndSaysWhenNothingChanged) {
+    ui.answerModal(
+        [](QDialog& d) {
+            auto& f = static_cast<TFormulZmenaDPH&>(d);
+            QStringList z, na;
+            for (int i = 0; i < f.ComboZ->count(); ++i)
+                z << f.ComboZ->itemText(i);
+            for (int i = 0; i < f.ComboNa->count(); ++i)
+                na << f.ComboNa->itemText(i);
+            EXPECT_EQ(z, (QStringList{"21 %", "12 %", "0 %"}));
+            EXPECT_EQ(na, z);
+            // The same rate twice is refused and the dialog stays.
+            f.ButtonOkClick();
+            EXPECT_EQ(f.result(), 0);
+            f.ComboNa->setCurrentIndex(1);
+            f.ButtonOkClick();
+        },
+        "TFormulZmenaDPH");
+    ui.answer(Button::Ok, QString::fromUtf16(kStejneSazbyDPH), "Chyba");
+    ui.answer(Button::Yes, "Chcete přepočítat DPH 21% na 12% a znovu určit MO cenu?", "Dotaz");
+    ui.answer(Button::Ok, "Změněno výrobků: 2 (DPH 21 % na 12 %)", "Upozornění");
+    stranka->PrepocetDPHClick();
+    ui.verifyAllUsed();
+    Query q(*db, "SELECT count(*) FROM Vyrobky WHERE DPH = 12", "Ciselnik");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+
+    ui.answerModal([](QDialog& d) {
+        auto& f = static_cast<TFormulZmenaDPH&>(d);
+        f.ComboNa->setCurrentIndex(1);
+        f.ButtonOkClick();
+    });
+    ui.answer(Button::Yes, "DPH 21% na 12%", "Dotaz");
+    ui.answer(Button::Ok, "Žádný výrobek v zobrazení nemá sazbu DPH 21 %", "Informace");
+    stranka->PrepocetDPHClick();
+    // Cancelled dialog: nothing asked, nothing changed.
+    ui.answerModal([](QDialog& d) { d.reject(); });
+    stranka->PrepocetDPHClick();
+    ui.verifyAllUsed();
+}
+
+// A click in the tree makes the first product of the new view current (the grid's first row).
+TEST_F(StrankaRejstrikuTest, ATreeClickMakesTheFirstProductOfTheViewCurrent) {
+    stranka->StromSkupin(true);
+    QTreeWidgetItem* vse = stranka->Strom->topLevelItem(0);
+    ASSERT_EQ(vse->childCount(), 2);
+    ASSERT_TRUE(form->table().locate("Cis_vyr", {5}));
+    form->DbGrid1->syncToTable();
+    stranka->KliknutiStromu(vse->child(0)); // "K": 3 Lak čirý, 4 Ředidlo, 5 Tmel
+    EXPECT_EQ(form->table().field("Cis_vyr").asInteger(), 3);
+    EXPECT_EQ(form->DbGrid1->currentIndex().row(), 0);
+    ASSERT_TRUE(form->table().locate("Cis_vyr", {4}));
+    form->DbGrid1->syncToTable();
+    stranka->KliknutiStromu(vse);
+    EXPECT_EQ(form->DbGrid1->currentIndex().row(), 0);
+    form->table().first();
+    const qint64 prvni = form->table().field("Cis_vyr").asInteger();
+    EXPECT_EQ(form->DbGrid1->gridModel()->rowidAt(0), form->table().bookmark());
+    EXPECT_NE(prvni, 0);
+}
+
 TEST_F(StrankaRejstrikuTest, TreeLeavesFilterAndAllRemovesIt) {
     // Opened as the register: searched by the order code, the revenue groups' tree shown.
     EXPECT_EQ(form->searchField(), "ObjCis");
@@ -180,6 +244,8 @@ TEST_F(StrankaRejstrikuTest, BulkChangesRestoreTheProductAndItsComponent) {
     EXPECT_EQ(komp.field("Cis_Vyr").asInteger(), 4);
     EXPECT_EQ(komp.field("KCisVyr").asInteger(), 2);
     ASSERT_TRUE(komp.locate("KCisVyr", {5}));
+    nastaveniProgramu().SazbyDPH = {Decimal(21), Decimal(19), Decimal(22)};
+    ui.answerModal([](QDialog& d) { static_cast<TFormulZmenaDPH&>(d).ButtonOkClick(); });
     ui.answer(Button::Yes, "Chcete přepočítat DPH 22% na 19%");
     ui.answer(Button::Ok, "Změna dokončena");
     stranka->PrepocetDPHClick();
@@ -189,8 +255,18 @@ TEST_F(StrankaRejstrikuTest, BulkChangesRestoreTheProductAndItsComponent) {
 }
 
 TEST_F(StrankaRejstrikuTest, VatChangeWritesItsLogAfterTheCommit) {
+    // Where the settings still name 22 and 19 they are what the dialog offers first.
+    nastaveniProgramu().SazbyDPH = {Decimal(21), Decimal(19), Decimal(22)};
+    ui.answerModal(
+        [](QDialog& d) {
+            auto& f = static_cast<TFormulZmenaDPH&>(d);
+            EXPECT_EQ(f.z(), Decimal(22));
+            EXPECT_EQ(f.na(), Decimal(19));
+            f.ButtonOkClick();
+        },
+        "TFormulZmenaDPH");
     ui.answer(Button::Yes, "Chcete přepočítat DPH 22% na 19% a znovu určit MO cenu?", "Dotaz");
-    ui.answer(Button::Ok, "Změna dokončena", "Upozornění");
+    ui.answer(Button::Ok, "Změněno výrobků: 3", "Upozornění");
     stranka->PrepocetDPHClick();
     ui.verifyAllUsed();
     QFile f(dir.filePath("Vyr_NC.log"));
@@ -218,6 +294,13 @@ TEST_F(StrankaRejstrikuTest, QuickSearchReadsRowsAsShown) {
         f.accept();
     });
     EXPECT_EQ(RychleHledaniVyrobku(q, "bar", false), "2");
+    // A part of the name anywhere in it, in any case: "modr" finds "barva modrá".
+    q.priprav();
+    q.EditNazev->setText("MODR");
+    q.OkClick();
+    EXPECT_EQ(q.query().rowCount(), 1);
+    EXPECT_EQ(q.vybranyKlic(), "2");
+    EXPECT_EQ(q.query().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Název");
     ui.answerModal([](QDialog& d) { d.reject(); });
     EXPECT_EQ(RychleHledaniVyrobku(q, "1", true), std::nullopt);
     EXPECT_FALSE(q.query().active());

@@ -210,7 +210,7 @@ TEST_F(HandlersTest, StatusBarFollowsTheTableState) {
     odpojStavovyText(zeme, id); // the form is gone: nothing more is written
     zeme.close();
     written.removeDuplicates();
-    EXPECT_EQ(written, (QStringList{"1:Jiný stav", "1:Prohlížení", "1:Insert", "1:Edit"}));
+    EXPECT_EQ(written, (QStringList{"1:Jiný stav", "1:Prohlížení", "1:Nový záznam", "1:Oprava"}));
 }
 
 TEST_F(HandlersTest, InvoiceItemsWithoutCustomsNumberStillWork) {

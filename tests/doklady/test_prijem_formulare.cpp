@@ -68,6 +68,14 @@ protected:
         grid->ClickNovyZaznam();
     }
 
+    // A new receipt into warehouse 1 at purchase prices, on its items page.
+    static void naPolozky(TFormulIPrijVstup& v) {
+        napis(v.EditNaSklad, "1");
+        v.PrenosSkladu();
+        v.ComboDruhCeny->setCurrentText("NC");
+        v.ButtonPolozkyClick();
+    }
+
     // The items page: a new item of the product with the quantity, finished by Enter.
     void polozka(TFormulIPrijVstup& v, const QString& vyrobek, const QString& mnozstvi) {
         v.ClickNovaPol();
@@ -83,10 +91,7 @@ protected:
     int prijemka() {
         int cislo = 0;
         novy([&](TFormulIPrijVstup& v) {
-            napis(v.EditNaSklad, "1");
-            v.PrenosSkladu();
-            v.ComboDruhCeny->setCurrentText("NC");
-            v.ButtonPolozkyClick();
+            naPolozky(v);
             polozka(v, "1", "5");
             polozka(v, "2", "3");
             cislo = int(h().field("CIS_UCTU").asInteger());
@@ -305,6 +310,95 @@ TEST_F(PrijemFormulareTest, RangesFilterByPeriodAndIssuerAndTheNumberRangeShowsO
     grid->bezFiltruClick();
     grid->MenuClickRozsahCisUctu();
     EXPECT_EQ(h().recordCount(), 1);
+}
+
+// A price below zero is refused on saving the item, naming it (a return is a negative
+// quantity): nothing is saved and the box keeps what was typed. A negative quantity at a
+// price above zero is a return and is saved.
+TEST_F(PrijemFormulareTest, ANegativePriceIsRefusedNamingTheItemAndAReturnIsAccepted) {
+    int cislo = 0;
+    novy([&](TFormulIPrijVstup& v) {
+        naPolozky(v);
+        v.ClickNovaPol();
+        napis(v.EditVyrobek, "1");
+        v.ExitVyrobek();
+        v.EditMnozstvi->setText("5");
+        v.ExitMnozstvi();
+        v.EditCenaSkl->setText("-10");
+        ui.answer(Button::Ok, "Položka 1 „Výrobek 1“ má zápornou cenu", "Chyba");
+        v.ClickUlozPol();
+        EXPECT_EQ(v.EditCenaSkl->text(), "-10");
+        EXPECT_NE(dm->TablePolPrij->state(), TableState::Browse); // still being written
+        ui.answer(Button::Ok, "zápornou cenu", "Chyba");
+        v.ButtonOkClick(); // the same refusal: the form stays
+        EXPECT_TRUE(ui.pendingAnswers() == 0);
+        v.EditCenaSkl->setText("10");
+        v.EditMnozstvi->setText("-2");
+        v.ExitMnozstvi();
+        v.ClickUlozPol();
+        cislo = int(h().field("CIS_UCTU").asInteger());
+        v.ButtonOkClick();
+    });
+    ui.verifyAllUsed();
+    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    p.setRange({cislo}, {cislo});
+    ASSERT_EQ(p.recordCount(), 1);
+    p.first();
+    EXPECT_EQ(p.field("Mnozstvi").asDecimal(), Decimal(-2));
+    EXPECT_EQ(p.field("Cena_Skl").asDecimal(), Decimal(10));
+}
+
+// The available quantity is the current item's product's, and nothing before a product is
+// chosen: a new item never shows the previous item's figure.
+TEST_F(PrijemFormulareTest, AvailableQuantityFollowsTheItemsProduct) {
+    {
+        Table z(*db, "Sklady\\SklZas");
+        z.open();
+        z.insert();
+        z.field("Cis_Vyr").setInteger(1);
+        z.field("Cis_Sklad").setString("1");
+        z.field("SklZas_ks").setFloat(12);
+        z.post();
+    }
+    novy([&](TFormulIPrijVstup& v) {
+        naPolozky(v);
+        v.ClickNovaPol();
+        napis(v.EditVyrobek, "1");
+        v.ExitVyrobek();
+        EXPECT_EQ(v.LabelDisponMn->text(), "12,00");
+        v.EditMnozstvi->setText("5");
+        v.ExitMnozstvi();
+        v.ClickUlozPol();
+        v.ClickNovaPol();
+        EXPECT_EQ(v.LabelDisponMn->text(), ""); // no product yet
+        napis(v.EditVyrobek, "2");
+        v.ExitVyrobek();
+        EXPECT_EQ(v.LabelDisponMn->text(), "0,00"); // product 2 has no stock row
+        v.ClickZrusPol();
+        v.ButtonOkClick();
+    });
+}
+
+// The grids name their columns as the entry form's boxes do; a state's code says its word.
+TEST_F(PrijemFormulareTest, GridHeadingsAreCaptionsAndStatesSayTheirWords) {
+    const int c = prijemka();
+    ASSERT_TRUE(najdi(c));
+    GridModel& m = *grid->DbGrid1->gridModel();
+    QStringList nadpisy;
+    for (int i = 0; i < m.columnCount(); ++i)
+        if (!grid->DbGrid1->isColumnHidden(i))
+            nadpisy << m.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(nadpisy.mid(0, 5), (QStringList{"Číslo", "Druh", "Stav", "Vystavil", "Cena celkem"}));
+    for (const QString& n : nadpisy)
+        EXPECT_FALSE(n.contains('_') || n == n.toUpper()) << n.toStdString();
+    const int stav = m.columnOfField("STAV");
+    const int radek = m.rowOfCurrent();
+    EXPECT_EQ(m.index(radek, stav).data().toString(), "0");
+    EXPECT_EQ(m.index(radek, stav).data(Qt::ToolTipRole).toString(), "otevřený");
+    GridModel& pm = *f().GridPolozky->gridModel();
+    EXPECT_EQ(
+        pm.headerData(pm.columnOfField("Cena_ZobrC"), Qt::Horizontal, Qt::DisplayRole).toString(),
+        "Zobr.cena celkem");
 }
 
 TEST_F(PrijemFormulareTest, TheRegisterShowsTotalsAtTwoPlacesAndWholeDatesUncut) {

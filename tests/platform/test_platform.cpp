@@ -8,12 +8,14 @@
 
 #include "codec.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
@@ -78,7 +80,12 @@ TEST(ScriptedPlatform, AnswersQuestionsInOrderAndRecordsEveryBox) {
     EXPECT_EQ(ui.shown()[0].answer, "Ano");
     EXPECT_EQ(ui.shown()[2].caption, "Potvrzení");
     EXPECT_EQ(ui.shown()[2].buttons, Button::Yes | Button::No | Button::Cancel);
+    EXPECT_EQ(ui.shown()[2].defaultButton, Button::Yes);
     EXPECT_EQ(ui.pendingAnswers(), 0);
+    // The default a question names is the one recorded.
+    ui.answer(Button::Cancel);
+    p.askYesNoCancel("Přepsat změnu jiného uživatele?", caption::Dotaz, Button::Cancel);
+    EXPECT_EQ(ui.shown().back().defaultButton, Button::Cancel);
 }
 
 TEST(ScriptedPlatform, ConvenienceBoxesCarryTheSystemCaptions) {
@@ -589,6 +596,28 @@ TEST(QtPlatform, WithoutAScreenBoxesCloseAsWithEscapeInsteadOfWaiting) {
     QDialog form;
     EXPECT_EQ(qt.execModal(form), QDialog::Rejected);
     EXPECT_EQ(qt.openFileName("Otevřít", "/tmp", "*"), "");
+}
+
+// A short text never makes the box narrower than its caption in the title bar (beside the
+// title bar's own buttons) or than its buttons; Enter presses the box's default.
+TEST(QtPlatform, AMessageBoxIsAsWideAsItsCaptionAndButtons) {
+    MessageBox box{QStringLiteral("Upozornění před uložením dokladu"), QStringLiteral("OK"),
+                   MessageIcon::Information, Button::Yes | Button::No | Button::Cancel,
+                   Button::Cancel};
+    std::map<QAbstractButton*, Button> odpovedi;
+    std::unique_ptr<QMessageBox> mb = makeMessageBox(box, nullptr, &odpovedi);
+    mb->show();
+    QApplication::processEvents();
+    const QFontMetrics titulek(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(mb->width(), titulek.horizontalAdvance(box.caption) + 3 * 32);
+    int tlacitka = 0;
+    for (const auto& [b, odpoved] : odpovedi)
+        tlacitka += b->width();
+    EXPECT_GE(mb->width(), tlacitka);
+    ASSERT_EQ(odpovedi.size(), 3u);
+    EXPECT_EQ(odpovedi.at(mb->defaultButton()), Button::Cancel);
+    EXPECT_EQ(odpovedi.at(mb->escapeButton()), Button::Cancel);
+    mb->hide();
 }
 
 TEST(QtPlatform, PrinterIndexesStayWithinTheSystemList) {

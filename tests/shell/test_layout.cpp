@@ -8,6 +8,8 @@
 #include "demo.h"
 #include "dialogs/filter_forms.h"
 #include "export/export_dialog.h"
+#include "formul_vyr_sql.h"
+#include "formul_vyrobky.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
 #include "nastaveni_form.h"
@@ -15,6 +17,7 @@
 #include "propojeni.h"
 #include "propojeni_ciselniku.h"
 #include "shell_fixture.h"
+#include "stranka_rejstriku.h"
 #include "zamestnanci.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -184,6 +188,47 @@ QStringList lookAtMenus(QMenuBar& bar) {
     return out;
 }
 
+// Every text a user reads in the window: its title, labels, buttons, group and tab titles, the
+// items of its lists and combo boxes, the headings of its grids and every entry of its menus.
+QStringList visibleTexts(QWidget& window) {
+    QStringList out{window.windowTitle()};
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out << shown(b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            out << g->title();
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                out << t->tabText(i);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+        else if (auto* v = qobject_cast<QTableView*>(w); v && v->model())
+            for (int i = 0; i < v->model()->columnCount(); ++i)
+                out << v->model()->headerData(i, Qt::Horizontal).toString();
+        for (QAction* a : w->actions()) {
+            out << shown(a->text());
+            if (QMenu* m = a->menu())
+                for (QAction* b : m->actions())
+                    out << shown(b->text());
+        }
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The English words a Czech form must not show ("OK" is a Czech button too).
+QStringList englishWords(const QStringList& texts, const QString& where) {
+    static const QRegularExpression anglicky(
+        QStringLiteral("\\b(Edit|Insert|Browse|Preview|Cancel|Delete|Save|Close|Print)\\b"));
+    QStringList out;
+    for (const QString& t : texts)
+        if (anglicky.match(t).hasMatch()) out << where + QStringLiteral(": \"") + t + '"';
+    return out;
+}
+
 class LayoutTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -197,6 +242,14 @@ protected:
     }
     void expectNothingCut(const QStringList& cut) {
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    // The program started on the demo data root, logged in as the administrator (the test's own
+    // data module closed first).
+    bool spust(Aplikace& app) {
+        prihlas(QString::fromUtf16(kDemoHeslo));
+        dm.reset();
+        db.reset();
+        return app.spust();
     }
     // A register on its register page and on its entry page (a new record), then closed.
     void lookAtRegister(RegisterForm& r) {
@@ -218,11 +271,8 @@ protected:
 
 TEST_F(LayoutTest, MainWindowShowsItsWholeMenuAndStatusLine) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(kSirkaObrazovky, kVyskaObrazovky));
-    prihlas(QString::fromUtf16(kDemoHeslo));
-    dm.reset();
-    db.reset();
     Aplikace app(dir.path(), {"brix"});
-    ASSERT_TRUE(app.spust());
+    ASSERT_TRUE(spust(app));
     TFormMenu& m = *app.hlavniOkno();
     expectNothingCut(look(m, QStringLiteral("hlavni-okno")));
     expectNothingCut(lookAtMenus(*m.menuBar()));
@@ -283,6 +333,78 @@ TEST_F(LayoutTest, DialogsOfTheShellFitWithNothingCut) {
     TfrmPripojFiltr pripojeni(QStringLiteral("Zamest"), QStringLiteral("PRIJMENI = 'NOVÁKOVÁ'"));
     expectNothingCut(look(pripojeni, QStringLiteral("pripojeni-filtru")));
     dm->TableZamest->close();
+}
+
+// The program as it starts on the demo data root, logged in as the administrator: every form
+// made at start-up, each register also on its entry page (its status line names the state) and
+// the print manager of the products, in Czech.
+TEST_F(LayoutTest, NoEnglishWordOnAnyFormMadeAtStartUp) {
+    Aplikace app(dir.path(), {"brix"});
+    ASSERT_TRUE(spust(app));
+    QStringList anglicky;
+    QStringList okna;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString jmeno = w->objectName().isEmpty()
+                                  ? QString::fromLatin1(w->metaObject()->className())
+                                  : w->objectName();
+        okna << jmeno;
+        anglicky << englishWords(visibleTexts(*w), jmeno);
+        auto* r = qobject_cast<RegisterForm*>(w);
+        // The employees enter through a form of their own, a window measured among these.
+        if (!r || qobject_cast<TFormulZamestGrid*>(r)) continue;
+        // The entry page of a new record: its status line says what the record is.
+        r->openRegister();
+        if (r->MenuNovy->isEnabled()) {
+            r->NovyClick();
+            if (r->entryShown())
+                anglicky << englishWords(visibleTexts(*r), jmeno + QStringLiteral("-vstup"));
+        }
+        r->closeRegister(); // the new record dropped, nothing asked
+    }
+    // The code lists, the product form and the employees are among them.
+    for (const char* f : {"TFormulVyrobky", "TFormulFirma", "FormulZamestGrid", "FormMenu"})
+        EXPECT_TRUE(okna.contains(QString::fromLatin1(f)))
+            << f << " in " << okna.join(", ").toStdString();
+    // The print manager the product register opens.
+    TFormulVyrobky* vyrobky = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((vyrobky = qobject_cast<TFormulVyrobky*>(w))) break;
+    ASSERT_TRUE(vyrobky);
+    vyrobky->openRegister();
+    bool spravce = false;
+    ui.answerModal(
+        [&](QDialog& d) {
+            spravce = true;
+            anglicky << englishWords(visibleTexts(d), d.objectName());
+            d.reject();
+        },
+        QStringLiteral("FormSpravceTisku"));
+    vyrobky->findChild<RejstrikVyrobku*>()->TiskovySpravceClick();
+    vyrobky->closeRegister();
+    EXPECT_TRUE(spravce);
+    EXPECT_TRUE(anglicky.isEmpty()) << anglicky.join(QLatin1Char('\n')).toStdString();
+    app.hlavniOkno()->close();
+}
+
+// The quick product search at 1366 x 768: the name column takes the width the other columns
+// leave, never less than 40 characters, so names that differ only at their end can be told
+// apart; the headings are the product form's captions.
+TEST_F(LayoutTest, QuickSearchShowsWholeNamesOnTheSmallestScreen) {
+    TFormulVyrSQL q(*db);
+    q.priprav(QString(), QStringLiteral("syntet"));
+    q.OkClick();
+    ASSERT_GT(q.query().rowCount(), 1);
+    q.show();
+    QApplication::processEvents();
+    expectNothingCut(look(q, QStringLiteral("rychle-hledani")));
+    const QFontMetrics fm = q.GridVyr->fontMetrics();
+    EXPECT_GE(q.GridVyr->columnWidth(1), 40 * fm.averageCharWidth());
+    for (int r = 0; r < q.query().rowCount(); ++r) {
+        const QString nazev = q.query().data(q.query().index(r, 1)).toString();
+        EXPECT_TRUE(nazev.contains("syntet", Qt::CaseInsensitive)) << nazev.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(nazev), q.GridVyr->columnWidth(1)) << nazev.toStdString();
+    }
+    EXPECT_EQ(q.query().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Název");
 }
 
 } // namespace

@@ -39,6 +39,42 @@ TEST_F(UctovaniSkladu, ReceiptAddsItsStockValuePerPriceFactor) {
     EXPECT_EQ(kontrola(), QStringList());
 }
 
+// No path posts an item priced below zero: the closing and the correction of every family
+// refuse the document naming the item, and write nothing; a return (a negative quantity at a
+// price above zero) posts.
+TEST_F(UctovaniSkladu, AnItemPricedBelowZeroIsRefusedAndNothingIsWritten) {
+    const int c = doklady->novy(P);
+    doklady->uloz(P, c, pol(1, 1, "1", Decimal(5), Decimal(-10), Decimal(-10)));
+    doklady->uloz(P, c, pol(2, 2, "1", Decimal(3), Decimal(20), Decimal(20)));
+    VysledekPohybu v = uzavri(P, c);
+    EXPECT_EQ(v.vysledek, Vysledek::ZapornaCena);
+    // The item has no name of its own here: its product key names it.
+    EXPECT_EQ(texty(v),
+              QStringList{"Chyba: " + TextZaporneCeny(1, "1") + " Doklad nebude uzavřen."});
+    EXPECT_EQ(stavDokladu(P, c), "0");
+    EXPECT_EQ(denik('P', c), QStringList());
+    EXPECT_EQ(zasoba(1, "1").ks, Decimal());
+    // Only the display price below zero: refused too.
+    doklady->uloz(P, c, pol(1, 1, "1", Decimal(5), Decimal(10), Decimal(-10)));
+    EXPECT_EQ(uzavri(P, c).vysledek, Vysledek::ZapornaCena);
+    // Corrected, it closes; an issue of a negative price is refused the same way.
+    doklady->uloz(P, c, pol(1, 1, "1", Decimal(5), Decimal(10), Decimal(10)));
+    ASSERT_TRUE(uzavri(P, c).ok());
+    const int vyd = doklady->novy(V);
+    doklady->uloz(V, vyd, pol(1, 1, "1", Decimal(2), Decimal(-10), Decimal(5)));
+    EXPECT_EQ(uzavri(V, vyd).vysledek, Vysledek::ZapornaCena);
+    EXPECT_EQ(zasoba(1, "1").ks, Decimal(5));
+    // A return: a negative quantity at a price above zero.
+    const int vraceni = doklady->novy(P);
+    doklady->uloz(P, vraceni, pol(1, 1, "1", Decimal(-2), Decimal(10), Decimal(10)));
+    ASSERT_TRUE(uzavri(P, vraceni).ok());
+    EXPECT_EQ(zasoba(1, "1").ks, Decimal(3));
+    // A correction of a closed receipt re-checks its items.
+    doklady->zmen(P, c, 2, [](Table& t) { t.field("Cena_Skl").setFloat(-1); });
+    EXPECT_EQ(uzavri(P, c).vysledek, Vysledek::ZapornaCena);
+    EXPECT_EQ(kontrola(), QStringList());
+}
+
 TEST_F(UctovaniSkladu, AverageStockPriceReceiptIgnoresTheFactorAndZeroFactorWarns) {
     const int ip = doklady->novy(P, false, "2", "IP");
     doklady->uloz(P, ip, pol(1, 1, "1", Decimal(4), Decimal(25), Decimal(25), Decimal(10)));

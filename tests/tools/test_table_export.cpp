@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brix;
 
@@ -142,7 +145,10 @@ TEST(TableExport, EveryCatalogueTableExportsAndReadsBack) {
             if (format == exporting::Format::Text) continue;
             QList<formats::Record> got = readAll(r.files[0]);
             ASSERT_EQ(got.size(), 1);
-            EXPECT_EQ(got[0].size(), def.fields.size());
+            // Every field but the secret ones (the employees' passwords), which no export has.
+            const auto verejna = std::count_if(def.fields.begin(), def.fields.end(),
+                                               [](const FieldDef& f) { return !f.secret; });
+            EXPECT_EQ(got[0].size(), verejna);
         }
     }
     EXPECT_LT(timer.elapsed(), 20000);

@@ -30,6 +30,7 @@ const Catalogue& codeListCatalogue() {
                                 "PC_skonto", "Popis=Popis"));
         c.add(Catalogue::define("Ciselnik", "Sklady", "Cis A4!; Nazev A40!; Mesto A40; Obor S",
                                 "Cis"));
+        c.add(Catalogue::define("Ciselnik", "Lide", "Jmeno A20!; Stav A1; Heslo A40#", "Jmeno"));
         return c;
     }();
     return c;
@@ -192,15 +193,19 @@ TEST_F(RegisterTest, RequiredFieldsAreMarkedAndTheMessageNamesTheMissingOnes) {
     reg.openRegister();
     reg.NovyClick();
     mesto->setText("Kolín");
-    ui.answer(Button::Ok, "Prosím zadejte povinné položky: Číslo skladu, Název", caption::Chyba);
+    // The table's own words, and on a second line the captions of the boxes left empty.
+    ui.answer(Button::Ok, "Prosím zadejte povinné položky\nChybí položky: Číslo skladu, Název",
+              caption::Chyba);
     reg.ButtonOkClick();
     EXPECT_EQ(sklady.state(), TableState::Insert);
     EXPECT_TRUE(cis->lineEdit()->hasFocus());
     EXPECT_EQ(mesto->text(), "Kolín");
+    EXPECT_TRUE(cis->isEnabled() && nazev->isEnabled() && mesto->isEnabled());
     cis->setText("1");
-    ui.answer(Button::Ok, "Prosím zadejte povinné položky: Název", caption::Chyba);
+    ui.answer(Button::Ok, "Prosím zadejte povinné položky\nChybí položka: Název", caption::Chyba);
     reg.ButtonOkClick();
     EXPECT_TRUE(nazev->lineEdit()->hasFocus());
+    EXPECT_EQ(cis->text(), "1");
     nazev->setText("Hlavní");
     reg.ButtonOkClick();
     EXPECT_FALSE(reg.entryShown());
@@ -466,6 +471,11 @@ TEST_F(RegisterTest, ChooserReturnsARecordLeavingOrderAndFilterAlone) {
     EXPECT_EQ(table->filter(), "Splatnost >= 21");
     EXPECT_EQ(table->indexName(), "Popis");
     EXPECT_EQ(current(), "Čokoláda mléčná");
+    // Opened afterwards as the register, it does not show the chooser's search text.
+    reg->setChooserMode(false);
+    reg->openRegister();
+    EXPECT_TRUE(reg->EditHledej->text().isEmpty());
+    reg->closeRegister();
 
     // Escape closes with a beep and Cancel.
     auto again = makeRegister(skontoConfig());
@@ -767,6 +777,8 @@ TEST_F(RegisterTest, ARecordChangedOrDeletedMeanwhileIsNotOverwrittenUnasked) {
     EXPECT_TRUE(reg->entryShown());
     EXPECT_EQ(table->state(), TableState::Edit);
     EXPECT_EQ(popis->text(), "Káva naše"); // nothing typed is lost
+    // Enter in the question goes on editing: the one answer that loses nobody's change.
+    EXPECT_EQ(ui.shown().back().defaultButton, Button::Cancel);
 
     ui.answer(Button::No, "změnil jiný uživatel", caption::Dotaz);
     reg->ButtonOkClick();
@@ -809,4 +821,106 @@ TEST_F(RegisterTest, ARecordChangedOrDeletedMeanwhileIsNotOverwrittenUnasked) {
     EXPECT_FALSE(reg->entryShown());
     EXPECT_EQ(table->conflictPolicy(), ConflictPolicy::Merge);
     reg->closeRegister();
+}
+
+// The window's close button during an edit asks as Escape does; No keeps the window, the record
+// and what was typed; Yes drops the edit. An unchanged record closes without a word.
+TEST_F(RegisterTest, ClosingTheWindowDuringAnEditAsksFirst) {
+    TestPlatform ui;
+    auto reg = makeRegister(skontoConfig());
+    reg->openRegister();
+    reg->show();
+    ASSERT_TRUE(table->locate("PC_skonto", {4}));
+    reg->OpravaClick();
+    popis->setText("Káva nová");
+    ui.answer(Button::No, "Chceš opravdu skončit bez záznamu", caption::Dotaz);
+    EXPECT_FALSE(reg->close());
+    EXPECT_TRUE(reg->isVisible());
+    EXPECT_TRUE(reg->entryShown());
+    EXPECT_EQ(table->state(), TableState::Edit);
+    EXPECT_EQ(popis->text(), "Káva nová");
+    ui.answer(Button::Yes, "Chceš opravdu skončit bez záznamu", caption::Dotaz);
+    EXPECT_TRUE(reg->close());
+    EXPECT_EQ(table->state(), TableState::Browse);
+    EXPECT_EQ(current(), "Káva");
+    ui.verifyAllUsed();
+    // Nothing typed: closed at once.
+    reg->show();
+    reg->OpravaClick();
+    EXPECT_TRUE(reg->close());
+    EXPECT_EQ(table->state(), TableState::Browse);
+    reg->closeRegister();
+}
+
+// "obsahuje": onward from the current record, then once from the first; only a text found
+// nowhere says so, and the table then stands at its last record.
+TEST_F(RegisterTest, AContainsSearchWrapsOnceFromTheFirstRecord) {
+    table->open();
+    table->setIndexName(QString()); // by number: 1 Čokoláda hořká … 6 Chléb
+    table->last();
+    EXPECT_TRUE(RegisterForm::findContaining(*table, "Popis", "ČOKO"));
+    EXPECT_EQ(table->field("PC_skonto").asInteger(), 1); // from the last one, round to the first
+    table->next();
+    EXPECT_TRUE(RegisterForm::findContaining(*table, "Popis", "čokoláda"));
+    EXPECT_EQ(table->field("PC_skonto").asInteger(), 3); // onward first
+    EXPECT_TRUE(RegisterForm::findContaining(*table, "Popis", "mléčná"));
+    EXPECT_EQ(table->field("PC_skonto").asInteger(), 3); // the current one counts
+    table->next();
+    EXPECT_TRUE(RegisterForm::findContaining(*table, "Popis", "HOŘ"));
+    EXPECT_EQ(table->field("PC_skonto").asInteger(), 1);
+    table->first();
+    EXPECT_FALSE(RegisterForm::findContaining(*table, "Popis", "rohlík"));
+    EXPECT_EQ(table->field("PC_skonto").asInteger(), 6);
+}
+
+// A date that is no date, then "&Ok": leaving the box and saving report it once between them.
+TEST_F(RegisterTest, AWrongDateIsReportedOnceWhenOkIsClicked) {
+    TestPlatform ui;
+    auto reg = makeRegister(skontoConfig());
+    EditBox* platnost = reg->addField("Platnost", "Platnost");
+    reg->show();
+    QApplication::setActiveWindow(reg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reg.get()));
+    reg->openRegister();
+    reg->OpravaClick();
+    platnost->lineEdit()->setFocus();
+    platnost->setText("31.02.2026");
+    ui.answer(Button::Ok, "není platné datum", caption::Chyba);
+    QTest::mouseClick(reg->ButtonOk, Qt::LeftButton); // the click takes the focus to the button
+    QApplication::processEvents();
+    QApplication::processEvents();
+    int chyby = 0;
+    for (const ShownBox& b : ui.shownMessages())
+        chyby += b.text.contains("není platné datum") ? 1 : 0;
+    EXPECT_EQ(chyby, 1);
+    EXPECT_TRUE(reg->entryShown());
+    EXPECT_EQ(platnost->text(), "31.02.2026");
+    ui.verifyAllUsed();
+    reg->closeRegister();
+}
+
+// A code column names what its codes mean in the tooltip of its cells; a secret field shows
+// nothing in any grid, and is no column of a grid made of every field.
+TEST_F(RegisterTest, GridCodesSayTheirWordsAndSecretFieldsNeverShow) {
+    Table t(*db, "Ciselnik\\Lide");
+    t.open();
+    t.insert();
+    t.field("Jmeno").setString("Novák");
+    t.field("Stav").setString("2");
+    t.field("Heslo").setString("tajne");
+    t.post();
+    GridModel vse(t);
+    QStringList sloupce;
+    for (const GridColumn& g : vse.columns())
+        sloupce << g.field;
+    EXPECT_EQ(sloupce, (QStringList{"Jmeno", "Stav"}));
+    GridModel m(t);
+    m.setColumns({{"Jmeno", "Jméno", 0},
+                  {"Stav", "Stav", 0, {{"0", "otevřený"}, {"2", "uzavřený"}}},
+                  {"Heslo", "Heslo", 0}});
+    EXPECT_EQ(m.index(0, 1).data(Qt::DisplayRole).toString(), "2");
+    EXPECT_EQ(m.index(0, 1).data(Qt::ToolTipRole).toString(), "uzavřený");
+    EXPECT_FALSE(m.index(0, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(m.index(0, 2).data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Jméno");
 }

@@ -572,13 +572,13 @@ TEST(SlidingPanel, OpensAndShuts) {
 
 TEST(StatusBar, StateTextsAndFilter) {
     EXPECT_EQ(StavovyText(RecordState::Browse), "Prohlížení");
-    EXPECT_EQ(StavovyText(RecordState::Edit), "Edit");
-    EXPECT_EQ(StavovyText(RecordState::Insert), "Insert");
+    EXPECT_EQ(StavovyText(RecordState::Edit), "Oprava");
+    EXPECT_EQ(StavovyText(RecordState::Insert), "Nový záznam");
     EXPECT_EQ(StavovyText(RecordState::Inactive), "Jiný stav");
 
     StatusBar bar(3);
     bar.showState(1, RecordState::Insert);
-    EXPECT_EQ(bar.panelText(1), "Insert");
+    EXPECT_EQ(bar.panelText(1), "Nový záznam");
     bar.showFilter(2, true);
     EXPECT_EQ(bar.panelText(2), "Filtr zapnut");
     bar.showFilter(2, true, "Filtr : Označené věty");

@@ -75,7 +75,8 @@ bool TFormVyberPol::setDataSource(const DataSource& source) {
     if (!checkDataSource(&source)) return false;
     source_ = source;
     for (int i = 0; i < source.table->fieldCount(); ++i)
-        ListBoxTable->addItem(source.table->fieldDef(i).name);
+        if (!source.table->fieldDef(i).secret)
+            ListBoxTable->addItem(source.table->fieldDef(i).name);
     return true;
 }
 

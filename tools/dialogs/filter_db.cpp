@@ -51,7 +51,7 @@ bool logicalValue(const QString& text) {
 QStringList fieldNames(const Table& table) {
     QStringList names;
     for (int i = 0; i < table.fieldCount(); ++i)
-        if (!table.isCalculated(i)) names << table.fieldDef(i).name;
+        if (!table.isCalculated(i) && !table.fieldDef(i).secret) names << table.fieldDef(i).name;
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return czech::compare(a, b) < 0; });
     return names;

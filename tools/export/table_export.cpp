@@ -40,11 +40,12 @@ formats::FieldKind targetKind(FieldKind k) {
     return formats::FieldKind::Text;
 }
 
+// The values of the exported fields (targetFields: every field but the secret ones).
 formats::Record record(const Table& t) {
     formats::Record r;
     r.reserve(t.fieldCount());
     for (int i = 0; i < t.fieldCount(); ++i)
-        r.push_back(t.fieldValue(i));
+        if (!t.fieldDef(i).secret) r.push_back(t.fieldValue(i));
     return r;
 }
 
@@ -67,6 +68,7 @@ QList<formats::FieldDef> targetFields(const Table& t) {
     QList<formats::FieldDef> out;
     for (int i = 0; i < t.fieldCount(); ++i) {
         const FieldDef& f = t.fieldDef(i);
+        if (f.secret) continue; // a password's hash never leaves the program
         out.push_back({f.name, targetKind(f.kind),
                        isTextKind(f.kind) && f.kind == FieldKind::Text ? f.size : 0, f.decimals});
     }

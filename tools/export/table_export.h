@@ -10,7 +10,7 @@ namespace brix::exporting {
 
 enum class Format { Paradox, Dbase, Text };
 
-// The target fields of a cursor's fields.
+// The target fields of a cursor's fields: all but the secret ones, which no export carries.
 QList<formats::FieldDef> targetFields(const Table& t);
 // The name a table is exported under when its form gives none: "Table" + the file name without
 // underscores, with a capital first letter ("Ext_Ucty\DodListy\Hla_DL" -> "TableHlaDL",

@@ -9,6 +9,16 @@ namespace brix {
 using report::TStepDir;
 using report::TStepResult;
 
+const QVector<int>& TableReportSource::shown() const {
+    if (shownOf_ != table_.fieldCount()) {
+        shown_.clear();
+        for (int i = 0; i < table_.fieldCount(); ++i)
+            if (!table_.fieldDef(i).secret) shown_.push_back(i);
+        shownOf_ = table_.fieldCount();
+    }
+    return shown_;
+}
+
 bool TableReportSource::open() {
     try {
         table_.open();
@@ -23,7 +33,7 @@ void TableReportSource::close() {
 }
 
 QString TableReportSource::fieldName(int index) const {
-    return valid(index) ? table_.fieldDef(index).name : QString::number(index);
+    return valid(index) ? table_.fieldDef(fi(index)).name : QString::number(index);
 }
 
 int TableReportSource::typeCode(FieldKind kind) {
@@ -59,19 +69,19 @@ int TableReportSource::typeCode(FieldKind kind) {
 }
 
 int TableReportSource::fieldType(int index) const {
-    return valid(index) ? typeCode(table_.fieldDef(index).kind) : report::ftUnknown;
+    return valid(index) ? typeCode(table_.fieldDef(fi(index)).kind) : report::ftUnknown;
 }
 
 int TableReportSource::displayWidth(int index) const {
     if (!valid(index)) return 10;
-    const FieldDef& d = table_.fieldDef(index);
+    const FieldDef& d = table_.fieldDef(fi(index));
     return d.kind == FieldKind::Text && d.size > 0 ? d.size : 10;
 }
 
 QString TableReportSource::displayText(int index) const {
     if (!valid(index) || !table_.hasRecord()) return QString();
     try {
-        return table_.field(index).asString();
+        return table_.field(fi(index)).asString();
     } catch (const StorageError&) {
         return QString();
     }
@@ -80,7 +90,7 @@ QString TableReportSource::displayText(int index) const {
 double TableReportSource::number(int index) const {
     if (!valid(index) || !table_.hasRecord()) return 0;
     try {
-        const Field f = table_.field(index);
+        const Field f = table_.field(fi(index));
         if (f.isNull()) return 0;
         switch (f.kind()) {
         case FieldKind::SmallInt:
@@ -114,7 +124,7 @@ double TableReportSource::number(int index) const {
 bool TableReportSource::isNull(int index) const {
     if (!valid(index) || !table_.hasRecord()) return false;
     try {
-        return table_.field(index).isNull();
+        return table_.field(fi(index)).isNull();
     } catch (const StorageError&) {
         return false;
     }
@@ -123,7 +133,7 @@ bool TableReportSource::isNull(int index) const {
 QString TableReportSource::memoText(int index) const {
     if (!valid(index) || !table_.hasRecord()) return QString();
     try {
-        const Field f = table_.field(index);
+        const Field f = table_.field(fi(index));
         if (f.kind() == FieldKind::Blob) return decode(f.asBytes());
         return f.asString();
     } catch (const StorageError&) {
@@ -132,10 +142,10 @@ QString TableReportSource::memoText(int index) const {
 }
 
 QImage TableReportSource::picture(int index) const {
-    if (!valid(index) || !table_.hasRecord() || table_.fieldDef(index).kind != FieldKind::Blob)
+    if (!valid(index) || !table_.hasRecord() || table_.fieldDef(fi(index)).kind != FieldKind::Blob)
         return QImage();
     try {
-        const Field f = table_.field(index);
+        const Field f = table_.field(fi(index));
         return f.isNull() ? QImage() : QImage::fromData(f.asBytes());
     } catch (const StorageError&) {
         return QImage();

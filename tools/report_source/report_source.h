@@ -1,6 +1,7 @@
 #pragma once
 // A cursor of the storage engine presented through the report engine's data interface. The
-// report steps the cursor itself; the position it had before a run is restored afterwards.
+// report steps the cursor itself; the position it had before a run is restored afterwards. The
+// secret fields of the table are not among the fields it shows: no template prints them.
 
 #include "bridge.h"
 #include "table.h"
@@ -17,7 +18,7 @@ public:
     bool open() override;
     void close() override;
 
-    int fieldCount() const override { return table_.fieldCount(); }
+    int fieldCount() const override { return int(shown().size()); }
     QString fieldName(int index) const override;
     int fieldType(int index) const override;
     int displayWidth(int index) const override;
@@ -35,8 +36,14 @@ public:
     static int typeCode(FieldKind kind);
 
 private:
-    bool valid(int index) const { return index >= 0 && index < table_.fieldCount(); }
+    bool valid(int index) const { return index >= 0 && index < int(shown().size()); }
+    // The table's fields but the secret ones (read again when calculated fields were added).
+    const QVector<int>& shown() const;
+    // The table's field of a shown field.
+    int fi(int index) const { return shown()[index]; }
     Table& table_;
+    mutable QVector<int> shown_;
+    mutable int shownOf_ = -1; // the table's field count shown_ was made for
     Table::Bookmark saved_ = 0;
     bool savedEof_ = true;
 };

@@ -278,7 +278,7 @@ const char* const kSoubor = "BRIX_SCHRANKA_SOUBOR";
 
 // A copy of the program on the X display: "kopiruj" puts the product on the clipboard and keeps
 // it there until told to stop; "vloz" reads it and writes what it read into the file.
-TEST(SchrankaProcesu, DISABLED_JednaKopieKopirujeDruhaVklada) {
+TEST(SchrankaProcesu, DISABLED_OneCopyCopiesTheOtherPastes) {
     const QString role = qEnvironmentVariable(kRole);
     const QString soubor = qEnvironmentVariable(kSoubor);
     if (role.isEmpty()) GTEST_SKIP();
@@ -320,7 +320,7 @@ TEST(SchrankaProcesu, AProductCopiedInOneCopyIsPastedInAnother) {
     const QString soubor = d.filePath("schranka.bin");
     const QString program = QCoreApplication::applicationFilePath();
     const QString filtr = "--gtest_also_run_disabled_tests "
-                          "--gtest_filter=SchrankaProcesu.DISABLED_JednaKopieKopirujeDruhaVklada";
+                          "--gtest_filter=SchrankaProcesu.DISABLED_OneCopyCopiesTheOtherPastes";
     // Both copies on the one display xvfb-run makes.
     const QString skript = QStringLiteral("QT_QPA_PLATFORM=xcb %1=kopiruj '%2' %3 & "
                                           "QT_QPA_PLATFORM=xcb %1=vloz '%2' %3; s=$?; wait $!; "

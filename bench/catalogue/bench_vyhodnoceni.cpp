@@ -109,10 +109,12 @@ Parametry obdobi() {
 void BM_Vyhodnoceni(benchmark::State& state, Druh d) {
     ScriptedPlatform ui;
     ScopedPlatform use(ui);
+    // The data set is made before the clock runs.
+    Database& db = *data().db;
     qint64 radku = 0;
     for (auto _ : state) {
-        auto prac = naplnPracovniTabulku(*data().db, d, {}, obdobi());
-        radku = countRecords(*data().db, prac->def());
+        auto prac = naplnPracovniTabulku(db, d, {}, obdobi());
+        radku = countRecords(db, prac->def());
     }
     state.counters["radku"] = double(radku);
 }

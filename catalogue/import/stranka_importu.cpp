@@ -4,6 +4,7 @@
 #include "datacis.h"
 #include "datagrid.h"
 #include "dialogs/field_chooser.h"
+#include "editbox.h"
 #include "formul_vyhodnoceni.h"
 #include "formul_vyrobky.h"
 #include "platform.h"
@@ -378,6 +379,13 @@ void SchrankaFormulare::VlozitClick() {
         if (z != QString::fromUtf16(kNenalezenDodavatel)) Platform::current().information(z);
     // The boxes show the record; an unknown supplier is said by the supplier box itself.
     f_.loadEntry();
+    // An order code not taken leaves the new product's own: as when the number box is left,
+    // an empty one takes the number.
+    EditBox* objCis = f_.edit(QStringLiteral("ObjCis"));
+    EditBox* cislo = f_.edit(QStringLiteral("Cis_vyr"));
+    if (objCis && cislo && objCis->isBlank())
+        if (const std::optional<qlonglong> n = cislo->integerValue(); n && *n > 0)
+            objCis->setText(QString::number(*n));
     if (!r.dodavatelNalezen && f_.EditDodavatel) f_.focusEntryWidget(f_.EditDodavatel);
 }
 

@@ -201,6 +201,8 @@ void VyhodnoceniVyrobku::vytvorOmezDat() {
     TabSheetOmezDat->setObjectName(QStringLiteral("TabSheetOmezDat"));
     auto* l = new QVBoxLayout(TabSheetOmezDat);
     auto* f = new QFormLayout;
+    // Date boxes as wide as a date, not the page.
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const int rok = QDate::currentDate().year();
     EditOmezOd =
         new QLineEdit(QDate(rok, 1, 1).toString(QStringLiteral("dd.MM.yyyy")), TabSheetOmezDat);
@@ -238,6 +240,7 @@ void VyhodnoceniVyrobku::vytvorObrat() {
     TabSheetObrat->setObjectName(QStringLiteral("TabSheetObrat"));
     auto* l = new QVBoxLayout(TabSheetObrat);
     auto* f = new QFormLayout;
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const int rok = QDate::currentDate().year();
     EditObratOd =
         new QLineEdit(QDate(rok, 1, 1).toString(QStringLiteral("dd.MM.yyyy")), TabSheetObrat);

@@ -258,7 +258,7 @@ TEST_F(VlozeniTest, TheFormPastesOnlyWhileInsertingAndKeepsTheNewNumber) {
     ui.answer(Button::Ok, "Objednací číslo BL-100 již má jiný výrobek, nebylo převzato");
     ui.answer(Button::Ok, "Nenalezen dodavatel");
     s->VlozitClick();
-    EXPECT_EQ(f.edit("ObjCis")->text(), "");
+    EXPECT_EQ(f.edit("ObjCis")->text(), "901") << "the order code not taken is the number";
     EXPECT_TRUE(f.EditDodavatel->lineEdit()->hasFocus());
 
     // Without the format, or with data of another length, nothing happens.

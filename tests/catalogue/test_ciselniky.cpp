@@ -622,8 +622,9 @@ TEST_F(CiselnikyTest, ACurrencyNeedsItsKeyAndARateAboveZeroAndTheHomeCurrencySta
     f.ButtonOkClick();
     EXPECT_TRUE(f.entryShown());
     EXPECT_EQ(t.state(), TableState::Insert);
-    EXPECT_EQ(ui.shownMessages().last().text,
-              QStringLiteral("Prosím zadejte povinné položky: Platnost Od, Kód měny"));
+    EXPECT_EQ(
+        ui.shownMessages().last().text,
+        QStringLiteral("Prosím zadejte povinné položky\nChybí položky: Platnost Od, Kód měny"));
 
     f.editBox("Platnost_Od")->setText("1.1.2025");
     f.editBox("KOD_Meny")->setText("USD");

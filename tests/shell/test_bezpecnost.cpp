@@ -217,7 +217,8 @@ TEST_F(BezpecnostTest, RefusedPasswordChangesCountAndTheAdministratorSeesTheLog)
         },
         "FormulChybnaPrihlaseni");
     reg.ChybnaPrihlaseniClick();
-    EXPECT_EQ(ukazano.count("Odmítnutá změna hesla"), 3);
+    // The three refused changes of the form and the wrong present password of "Změnit heslo".
+    EXPECT_EQ(ukazano.count("Odmítnutá změna hesla"), 4);
     EXPECT_TRUE(ukazano.contains("POKLADNA-1"));
 }
 

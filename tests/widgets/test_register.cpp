@@ -471,11 +471,6 @@ TEST_F(RegisterTest, ChooserReturnsARecordLeavingOrderAndFilterAlone) {
     EXPECT_EQ(table->filter(), "Splatnost >= 21");
     EXPECT_EQ(table->indexName(), "Popis");
     EXPECT_EQ(current(), "Čokoláda mléčná");
-    // Opened afterwards as the register, it does not show the chooser's search text.
-    reg->setChooserMode(false);
-    reg->openRegister();
-    EXPECT_TRUE(reg->EditHledej->text().isEmpty());
-    reg->closeRegister();
 
     // Escape closes with a beep and Cancel.
     auto again = makeRegister(skontoConfig());
@@ -484,6 +479,12 @@ TEST_F(RegisterTest, ChooserReturnsARecordLeavingOrderAndFilterAlone) {
     EXPECT_EQ(again->showRegister(), QDialog::Rejected);
     EXPECT_EQ(ui.beeps(), 1);
     EXPECT_TRUE(table->active());
+
+    // Opened afterwards as the register, it does not show the chooser's search text.
+    reg->setChooserMode(false);
+    reg->openRegister();
+    EXPECT_TRUE(reg->EditHledej->text().isEmpty());
+    reg->closeRegister();
 }
 
 TEST_F(RegisterTest, EnterInTheGridEditsOutsideChooserMode) {

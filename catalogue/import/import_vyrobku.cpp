@@ -4,6 +4,7 @@
 #include "bulk_insert.h"
 #include "codec.h"
 #include "datacis.h"
+#include "export/table_export.h"
 #include "formats/table.h"
 #include "job_progress.h"
 #include "pracovni_tabulka.h"
@@ -42,35 +43,9 @@ constexpr Volba kVolby[] = {{"Kontrola", &NastaveniImportu::Kontrola},
 
 // ---- values as the user reads them ------------------------------------------------------------
 
-formats::FieldKind druhProText(FieldKind k) {
-    switch (k) {
-    case FieldKind::SmallInt:
-        return formats::FieldKind::Short;
-    case FieldKind::LongInt:
-    case FieldKind::AutoInc:
-        return formats::FieldKind::Long;
-    case FieldKind::Float:
-        return formats::FieldKind::Float;
-    case FieldKind::Money:
-        return formats::FieldKind::Money;
-    case FieldKind::Logical:
-        return formats::FieldKind::Logical;
-    case FieldKind::Date:
-        return formats::FieldKind::Date;
-    case FieldKind::Time:
-        return formats::FieldKind::Time;
-    case FieldKind::Timestamp:
-        return formats::FieldKind::Timestamp;
-    case FieldKind::Blob:
-        return formats::FieldKind::Blob;
-    default:
-        return formats::FieldKind::Text;
-    }
-}
-
 // The value of a field as the check table and the protocol write it.
 QString textHodnoty(const QVariant& v, FieldKind k) {
-    return OrizniVpravo(formats::fieldText(v, druhProText(k)));
+    return OrizniVpravo(formats::fieldText(v, exporting::targetKind(k)));
 }
 
 std::optional<Decimal> cisloHodnoty(const QVariant& v) {

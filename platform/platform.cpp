@@ -250,6 +250,16 @@ void placeForm(QWidget& window, QSize size, const QWidget* over) {
     window.setGeometry(fitted(r, area));
 }
 
+QSize roomOnScreen(const QWidget& window) {
+    const QPoint at = window.isVisible()      ? window.geometry().center()
+                      : window.parentWidget() ? window.parentWidget()->window()->geometry().center()
+                                              : QPoint(-1, -1);
+    QScreen* screen = at == QPoint(-1, -1) ? nullptr : QGuiApplication::screenAt(at);
+    if (!screen) screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return (screen->availableGeometry() - frameOf(window)).size();
+}
+
 void placeBeside(QWidget& window, const QWidget& other) {
     const QRect frame = other.frameGeometry();
     const QRect area = availableFor(&other, frame.center()) - frameOf(window);

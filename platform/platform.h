@@ -197,6 +197,9 @@ bool restoreFormGeometry(QWidget& window);
 void rememberFormGeometry(const QWidget& window);
 // The window at `size`, as large as the screen allows, centred on it (or on `over`).
 void placeForm(QWidget& window, QSize size, const QWidget* over = nullptr);
+// The largest size the window can take on the screen it is on (or would open on): the screen's
+// available area less the frame the window manager draws around it.
+QSize roomOnScreen(const QWidget& window);
 // The window beside `other` (right of it, else left, else below), on the screen, so that it does
 // not cover it where the screen has room.
 void placeBeside(QWidget& window, const QWidget& other);

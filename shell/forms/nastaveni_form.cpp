@@ -4,6 +4,7 @@
 #include "firmy.h"
 #include "formul_firma.h"
 #include "platform.h"
+#include "screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +99,8 @@ TFormulNastaveni::TFormulNastaveni(const QString& datovyKoren, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TFormulNastaveni::ButtonOkClick);
     connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(tlacitka);
+    // Taller than a small screen: the settings scroll, "&OK" stays in sight.
+    scrollContent(*this);
 
     PoleNastaveni p = poleNastaveni(nastaveniProgramu());
     stav_ = nactiNastaveni(koren_, nastaveniProgramu(), &p);
@@ -211,6 +214,7 @@ TFormulUdajeFirmy::TFormulUdajeFirmy(const QString& datovyKoren, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &TFormulUdajeFirmy::ButtonOkClick);
     connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(tlacitka);
+    scrollContent(*this);
     nacti();
 }
 

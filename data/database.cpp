@@ -464,6 +464,23 @@ const TableDef& Database::defineTable(TableDef def) {
     return *kept;
 }
 
+void Database::dropTable(const QString& address) {
+    const QString key = Catalogue::normalizeAddress(address);
+    auto it = runtimeByAddress_.find(key);
+    if (it == runtimeByAddress_.end()) return;
+    const TableDef* def = it.value();
+    {
+        Transaction tx(*this);
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(def->sqlName)));
+        tx.commit();
+    }
+    noteWrite();
+    columnCache_.remove(def->sqlName);
+    runtimeByAddress_.erase(it);
+    std::erase_if(runtimeTables_,
+                  [def](const std::unique_ptr<TableDef>& t) { return t.get() == def; });
+}
+
 const TableDef& Database::table(const QString& address, const QString& baseDirectory) const {
     const TableDef* t = findTable(address, baseDirectory);
     if (!t)

@@ -146,6 +146,10 @@ public:
     // when missing. An address the catalogue or an earlier call already defines answers that
     // definition. Throws StorageError.
     const TableDef& defineTable(TableDef def);
+    // Removes a table defineTable made: its SQL table and its definition (the cursors and
+    // queries over it must be gone by then). An address that is no such table (a catalogue
+    // table, an unknown one) is left alone. Throws StorageError.
+    void dropTable(const QString& address);
 
     // The SQL tables the store holds (lower-cased), with their columns as made, and the fields
     // of each index by its name: for copying a root's tables, the catalogue's and others.

@@ -167,8 +167,48 @@ void Query::setSql(const QString& sql) {
     sql_ = sql;
 }
 
-QString Query::translatedSql() const {
-    return translateTableNames(sql_, db_, workDir_);
+QString Query::translatedSql(QVector<const TableDef*>* tables) const {
+    QString sql = translateTableNames(sql_, db_, workDir_, tables);
+    for (auto it = conditions_.constBegin(); it != conditions_.constEnd(); ++it) {
+        // Each "?" of the condition becomes a parameter of its own name; the condition's text
+        // holds no literals, only identifiers, operators and parameters.
+        QString cond = it.value().sql;
+        if (cond.isEmpty()) cond = QStringLiteral("1 = 1");
+        QString named;
+        int n = 0;
+        for (QChar c : cond) {
+            if (c == QLatin1Char('?'))
+                named += QStringLiteral(":QC_%1_%2").arg(it.key()).arg(++n);
+            else
+                named += c;
+        }
+        const QString token = QLatin1Char(':') + it.key();
+        for (qsizetype at = sql.indexOf(token, 0, Qt::CaseInsensitive); at >= 0;
+             at = sql.indexOf(token, at, Qt::CaseInsensitive)) {
+            const qsizetype end = at + token.size();
+            if (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_'))) {
+                at = end;
+                continue;
+            }
+            const QString replacement = QLatin1Char('(') + named + QLatin1Char(')');
+            sql.replace(at, token.size(), replacement);
+            at += replacement.size();
+        }
+    }
+    return sql;
+}
+
+void Query::setCondition(const QString& name, const SqlCondition& condition) {
+    const QString key = (name.startsWith(QLatin1Char(':')) ? name.mid(1) : name).toUpper();
+    prepared_.reset();
+    for (auto it = conditionValues_.begin(); it != conditionValues_.end();)
+        it = it.key().startsWith(QStringLiteral("QC_") + key + QLatin1Char('_'))
+                 ? conditionValues_.erase(it)
+                 : std::next(it);
+    conditions_.insert(key, condition);
+    for (int i = 0; i < condition.params.size(); ++i)
+        conditionValues_.insert(QStringLiteral("QC_%1_%2").arg(key).arg(i + 1),
+                                {condition.params[i], condition.kinds.value(i, FieldKind::Text)});
 }
 
 const FieldDef* Query::tableField(const QString& column) const {
@@ -186,13 +226,17 @@ Statement& Query::prepareBound() {
     if (!prepared_) {
         tables_.clear();
         prepared_ = std::make_unique<Statement>(
-            db_.prepare(translateTableNames(sql_, db_, workDir_, &tables_)));
+            db_.prepare(translatedSql(&tables_)));
     }
     Statement& st = *prepared_;
     st.reset();
     const int count = st.parameterCount();
     for (int p = 1; p <= count; ++p) {
         const QString name = st.parameterName(p).toUpper();
+        if (auto c = conditionValues_.constFind(name); c != conditionValues_.constEnd()) {
+            st.bind(p, c->first, c->second);
+            continue;
+        }
         auto it = params_.constFind(name);
         if (name.isEmpty() || it == params_.constEnd())
             throw StorageError(StorageErrorKind::NotFound,

@@ -337,6 +337,9 @@ public:
         }
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // The journals of savepoints and the sorts of queries stay in memory: a job that takes a
+        // savepoint per record (the product import) writes no temporary file for each.
+        exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         othersCommitted();
     }
     ~SqliteConnection() override {

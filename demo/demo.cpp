@@ -5,6 +5,7 @@
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
+#include "demo_rok.h"
 #include "demo_sklad.h"
 #include "demo_varianty.h"
 #include "demo_vyrobky.h"
@@ -43,6 +44,8 @@ VysledekDema VytvorDemo(const QString& koren) {
         v.vyrobku += demo::NaplnVarianty(db);
         demo::NaplnCeny(db);
         demo::NaplnSklad(db);
+        demo::NaplnRokDokladu(db);
+        demo::ZapisCenikDodavatele(db);
         {
             Table t(db, QStringLiteral("Ciselnik\\Sklady"));
             t.open();

@@ -74,6 +74,12 @@ Platform::~Platform() {
     if (g_installed == this) g_installed = nullptr;
 }
 
+Progress::~Progress() = default;
+
+std::unique_ptr<Progress> Platform::beginProgress(const ProgressRequest&) {
+    return std::make_unique<SilentProgress>();
+}
+
 Platform& Platform::current() {
     if (g_installed) return *g_installed;
     static QtPlatform fallback;

@@ -5,6 +5,7 @@
 // through the one current Platform.  The program installs a QtPlatform at start; tests install
 // a ScriptedPlatform that answers from a queue and records what was shown.
 
+#include "job_progress.h"
 #include "machineconfig.h"
 #include "printer.h"
 #include "titulky.h"
@@ -119,6 +120,9 @@ public:
     // Hourglass cursor; use BusyCursor rather than these.
     virtual void pushBusyCursor() = 0;
     virtual void popBusyCursor() = 0;
+    // The progress window of a long job (job_progress.h), shown until the object goes. This base
+    // gives a progress nobody sees, which never cancels.
+    virtual std::unique_ptr<Progress> beginProgress(const ProgressRequest& request);
 
     // --- clipboard -------------------------------------------------------------------------
     // Puts a plain-text form and, when format is not empty, the same content in the named

@@ -44,6 +44,8 @@ const char* kUsage = "Použití:\n"
                      "  brix-db stock-check ROOT\n"
                      "  brix-db doklad ROOT RODINA nacti SOUBOR.csv | uzavri ČÍSLO | storno ČÍSLO\n"
                      "                | kontrola [OD DO]\n"
+                     "  brix-db vyhodnoceni ROOT DRUH [volby] (--csv|--text) VÝSTUP\n"
+                     "  brix-db import-vyrobku ROOT SOUBOR [volby]\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {

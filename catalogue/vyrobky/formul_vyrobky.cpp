@@ -4,6 +4,7 @@
 #include "number_series.h"
 #include "platform.h"
 #include "precisluj.h"
+#include "stranka_importu.h"
 #include "stranka_rejstriku.h"
 #include "util/nastaveni.h"
 #include "util/text_utils.h"
@@ -134,6 +135,7 @@ TFormulVyrobky::TFormulVyrobky(TDataCis& dm, QWidget* parent)
     StatusBar1->setPanelCount(3);
     StatusBar1->setPanelText(0, QStringLiteral("Formulář výrobky"));
     resize(1280, 700);
+    PripojVyhodnoceniAImport(*this, dm_); // evaluations, import, clipboard
 }
 
 TFormulVyrobky::~TFormulVyrobky() {

@@ -1,5 +1,6 @@
 #include "prijem.h"
 
+#include "bulk_insert.h"
 #include "database.h"
 #include "datacis.h"
 #include "dialogs/criteria_dialogs.h"
@@ -10,8 +11,6 @@
 #include "util/path_resolver.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 
 #include <map>
 
@@ -162,20 +161,19 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
 
 // ---- the item report --------------------------------------------------------------------------
 
-QList<formats::FieldDef> PolePolozekUctu(const QString& klicVyrobku) {
-    using formats::FieldKind;
-    return {{QStringLiteral("NazevFi"), FieldKind::Text, 20, 0},
-            {QStringLiteral("Dat_Pln"), FieldKind::Date, 0, 0},
-            {QStringLiteral("Cis_Uctu"), FieldKind::Long, 0, 0},
-            {QStringLiteral("Stav"), FieldKind::Text, 1, 0},
-            {QStringLiteral("PorCis"), FieldKind::Long, 0, 0},
-            {klicVyrobku, FieldKind::Text, 15, 0},
-            {QStringLiteral("Nazev"), FieldKind::Text, 40, 0},
-            {QStringLiteral("Mnozstvi"), FieldKind::Float, 0, 0},
-            {QStringLiteral("Druh_Pol"), FieldKind::Text, 15, 0},
-            {QStringLiteral("PC_Zakl"), FieldKind::Money, 0, 0},
-            {QStringLiteral("Rabat"), FieldKind::Money, 0, 0},
-            {QStringLiteral("PC_NettoC"), FieldKind::Money, 0, 0}};
+QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku) {
+    return {{QStringLiteral("NazevFi"), FieldKind::Text, 20},
+            {QStringLiteral("Dat_Pln"), FieldKind::Date},
+            {QStringLiteral("Cis_Uctu"), FieldKind::LongInt},
+            {QStringLiteral("Stav"), FieldKind::Text, 1},
+            {QStringLiteral("PorCis"), FieldKind::LongInt},
+            {klicVyrobku, FieldKind::Text, 15},
+            {QStringLiteral("Nazev"), FieldKind::Text, 40},
+            {QStringLiteral("Mnozstvi"), FieldKind::Float},
+            {QStringLiteral("Druh_Pol"), FieldKind::Text, 15},
+            {QStringLiteral("PC_Zakl"), FieldKind::Money},
+            {QStringLiteral("Rabat"), FieldKind::Money},
+            {QStringLiteral("PC_NettoC"), FieldKind::Money}};
 }
 
 std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
@@ -213,50 +211,19 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
     return out;
 }
 
-PracovniTabulka::PracovniTabulka(const QString& datovyKoren) {
-    const QString adresar = resolvePath(datovyKoren, QStringLiteral("Prac_Db")).path;
-    QDir().mkpath(adresar);
-    do {
-        const quint32 n = 1000000 + QRandomGenerator::global()->bounded(1000000);
-        cesta_ = QDir(adresar).filePath(QString::number(n) + QStringLiteral(".db"));
-    } while (QFile::exists(cesta_));
-}
-
-PracovniTabulka::~PracovniTabulka() {
-    QFile::remove(cesta_);
-}
-
-bool PracovniTabulka::zapis(const std::vector<RadekPolozkyUctu>& radky,
-                            const QString& klicVyrobku) {
-    auto w = formats::makeTableWriter(formats::TableFormat::Paradox);
-    if (!w->open(cesta_, PolePolozekUctu(klicVyrobku))) {
-        chyba_ = w->errorString();
-        return false;
-    }
-    for (const RadekPolozkyUctu& r : radky) {
-        const formats::Record z = {r.nazevFi,
-                                   r.datPln,
-                                   int(r.cisUctu),
-                                   r.stav,
-                                   r.porCis,
-                                   r.klic,
-                                   r.nazev,
-                                   r.mnozstvi.toDouble(),
-                                   r.druhPol,
-                                   r.pcZakl.toDouble(),
-                                   0.0,
-                                   r.pcNettoC.toDouble()};
-        if (!w->append(z)) {
-            chyba_ = w->errorString();
-            w->abandon();
-            return false;
-        }
-    }
-    if (!w->close()) {
-        chyba_ = w->errorString();
-        return false;
-    }
-    return true;
+std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
+                                                        const std::vector<RadekPolozkyUctu>& radky,
+                                                        const QString& klicVyrobku) {
+    auto prac = std::make_unique<PracovniTabulka>(db, QStringLiteral("Prac_Db"),
+                                                  PolePolozekUctu(klicVyrobku));
+    Database::Transaction tx(db);
+    BulkInsert vloz(db, prac->def());
+    for (const RadekPolozkyUctu& r : radky)
+        vloz.insert({r.nazevFi, r.datPln, r.cisUctu, r.stav, r.porCis, r.klic, r.nazev,
+                     r.mnozstvi.toDouble(), r.druhPol, r.pcZakl.toDouble(), 0.0,
+                     r.pcNettoC.toDouble()});
+    tx.commit();
+    return prac;
 }
 
 } // namespace brix::sklad

@@ -693,6 +693,12 @@ TEST_F(ImportPrijemekTest, AnItemOfAMissingProductIsImportedWithoutAReservationA
 TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDeletedAfterwards) {
     const int c = prijemka();
     const QString prac = QDir(dir.path()).filePath("Prac_Db");
+    auto pracovnich = [&] {
+        Statement st = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name GLOB 'prac_db_[0-9]*'");
+        st.step();
+        return st.columnInt(0);
+    };
     std::vector<sklad::RadekPolozkyUctu> radky;
     {
         KriteriaPolozky k;
@@ -702,22 +708,24 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
         EXPECT_EQ(radky[0].cisUctu, c);
         EXPECT_EQ(radky[0].porCis, 2);
         EXPECT_EQ(radky[0].pcNettoC, Decimal(60));
-        sklad::PracovniTabulka t(db->root());
-        ASSERT_TRUE(t.zapis(radky, "CIS_VYR"));
-        EXPECT_TRUE(QFile::exists(t.cesta()));
-        QString chyba;
-        auto r = formats::openTable(t.cesta(), QString(), &chyba);
-        ASSERT_TRUE(r) << chyba.toStdString();
-        formats::Record z;
-        ASSERT_TRUE(r->next(&z));
-        EXPECT_EQ(z[2].toInt(), c);
+        auto t = sklad::PracovniTabulkaPolozek(*db, radky, "CIS_VYR");
+        EXPECT_EQ(t->def().directory, "Prac_Db");
+        Table z(*db, t->adresa());
+        z.open();
+        z.first();
+        ASSERT_TRUE(z.hasRecord());
+        EXPECT_EQ(z.field("Cis_Uctu").asInteger(), c);
+        EXPECT_EQ(z.field("CIS_VYR").asString(), radky[0].klic);
+        EXPECT_EQ(z.recordCount(), 1);
+        EXPECT_EQ(pracovnich(), 1);
     }
-    EXPECT_TRUE(QDir(prac).entryList({"*.db"}, QDir::Files).isEmpty());
+    EXPECT_EQ(pracovnich(), 0);
     // Through the register: the work table is gone after the print, whatever it did.
     ui.answerModal([](QDialog& d) { static_cast<TFormulUctyHledejPol&>(d).accept(); },
                    "FormulUctyHledejPol");
     ui.setOkBoxesAnswered(true);
     grid->MenuTiskPolUctyClick();
+    EXPECT_EQ(pracovnich(), 0);
     EXPECT_TRUE(QDir(prac).entryList({"*.db"}, QDir::Files).isEmpty());
 }
 

@@ -250,13 +250,16 @@ QStringList visibleTexts(QWidget& window) {
     return out;
 }
 
-// The English words a Czech form must not show ("OK" is a Czech button too).
+// The English words a Czech form must not show ("OK" is a Czech button too). The shop's own
+// captions that carry such a word are not slips: the import page's "Edit import".
 QStringList englishWords(const QStringList& texts, const QString& where) {
     static const QRegularExpression anglicky(
         QStringLiteral("\\b(Edit|Insert|Browse|Preview|Cancel|Delete|Save|Close|Print)\\b"));
+    static const QStringList vlastni{QStringLiteral("Edit import")};
     QStringList out;
     for (const QString& t : texts)
-        if (anglicky.match(t).hasMatch()) out << where + QStringLiteral(": \"") + t + '"';
+        if (anglicky.match(t).hasMatch() && !vlastni.contains(t))
+            out << where + QStringLiteral(": \"") + t + '"';
     return out;
 }
 

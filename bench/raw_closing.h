@@ -4,6 +4,7 @@
 // which `reopen` removes again), the item's state; then the header. The statements are prepared
 // once; `close` runs in the caller's transaction.
 #include "database.h"
+#include "rodina.h"
 #include "zauctovani.h"
 
 #include <QByteArray>
@@ -16,9 +17,8 @@ namespace brix::bench {
 class RawSqliteClosing {
 public:
     explicit RawSqliteClosing(Database& db) : h_(db.handle()) {
-        using Rodina = sklad::RodinaDokladu;
-        const QString hla = db.table(Rodina::prijemka().hlavicka).sqlName;
-        const QString pol = db.table(Rodina::prijemka().polozky).sqlName;
+        const QString hla = db.table(doklad::prijemka().hlavicka).sqlName;
+        const QString pol = db.table(doklad::prijemka().polozky).sqlName;
         const QString zas = db.table(QStringLiteral("Sklady\\SklZas")).sqlName;
         const QString vyr = db.table(QStringLiteral("Ciselnik\\Vyrobky")).sqlName;
         const QString den = db.table(QStringLiteral("Sklady\\SklPol")).sqlName;

@@ -471,7 +471,9 @@ void Database::dropTable(const QString& address) {
     const TableDef* def = it.value();
     {
         Transaction tx(*this);
-        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(def->sqlName)));
+        QString name = def->sqlName;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(name));
         tx.commit();
     }
     noteWrite();

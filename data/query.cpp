@@ -225,8 +225,7 @@ void Query::setParam(const QString& name, const QVariant& value) {
 Statement& Query::prepareBound() {
     if (!prepared_) {
         tables_.clear();
-        prepared_ = std::make_unique<Statement>(
-            db_.prepare(translatedSql(&tables_)));
+        prepared_ = std::make_unique<Statement>(db_.prepare(translatedSql(&tables_)));
     }
     Statement& st = *prepared_;
     st.reset();

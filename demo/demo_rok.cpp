@@ -8,6 +8,7 @@
 #include "import_vyrobku.h"
 #include "number_series.h"
 #include "pravidla_dokladu.h"
+#include "rodina.h"
 #include "storage_error.h"
 #include "util/path_resolver.h"
 #include "zasoby.h"
@@ -60,7 +61,7 @@ struct Radek {
 class Psani {
 public:
     explicit Psani(Database& db) : dm_(db), kontext_(db, sklad::NastaveniPohybu()) {
-        sklad::InstalujPravidlaSkladovychDokladu(dm_, [] { return sklad::NastaveniPohybu(); });
+        doklad::InstalujPravidlaDokladu(dm_, [] { return sklad::NastaveniPohybu(); });
         dm_.TableCisUctu->open();
     }
     ~Psani() {
@@ -121,11 +122,11 @@ public:
             }
             p.post();
             for (size_t i = 0; i < soucty.size(); ++i)
-                soucty[i] += p.field(r.soucty[i].second).asDecimal();
+                soucty[i] += p.field(r.soucty[i].polozka).asDecimal();
         }
         h.edit();
         for (size_t i = 0; i < soucty.size(); ++i)
-            nastav(h, r.soucty[i].first, soucty[i].toDouble());
+            nastav(h, r.soucty[i].hlavicka, soucty[i].toDouble());
         h.post();
         const sklad::VysledekPohybu v =
             sklad::Zauctovani(kontext_, r).uzavri(cislo, QStringLiteral("0"));
@@ -164,9 +165,9 @@ void NaplnRokDokladu(Database& db) {
     if (n < 20) return;
     Psani psani(db);
     const QDate dnes = QDate::currentDate();
-    const sklad::RodinaDokladu& prijemka = sklad::RodinaDokladu::prijemka();
-    const sklad::RodinaDokladu& vydejka = sklad::RodinaDokladu::vydejka();
-    const sklad::RodinaDokladu& dodavka = sklad::RodinaDokladu::dodavka();
+    const sklad::RodinaDokladu& prijemka = *doklad::prijemka().sklad;
+    const sklad::RodinaDokladu& vydejka = *doklad::vydejka().sklad;
+    const sklad::RodinaDokladu& dodavka = *doklad::dodavka().sklad;
     for (int m = 0; m < 12; ++m) {
         const QDate mesic = ZacatekRoku().addMonths(m);
         // Eight products of the month restocked, sold and moved; four others bought in.

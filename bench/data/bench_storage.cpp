@@ -505,7 +505,7 @@ struct Receipt {
             vyr.field(QStringLiteral("DruhMn")).setString(QStringLiteral("ks"));
             vyr.post();
         }
-        const Rodina& r = Rodina::prijemka();
+        const Rodina& r = (*brix::doklad::prijemka().sklad);
         Table h(*db, r.hlavicka);
         h.open();
         h.insert();
@@ -545,7 +545,7 @@ struct Receipt {
     }
 
     QString stav() {
-        Table h(*db, Rodina::prijemka().hlavicka);
+        Table h(*db, (*brix::doklad::prijemka().sklad).hlavicka);
         h.open();
         h.findKey({kPrijemka});
         return h.field(QStringLiteral("STAV")).asString();
@@ -563,7 +563,7 @@ Receipt& receipt(bool server) {
 void close100(benchmark::State& state, bool server) {
     Receipt& d = receipt(server);
     KontextPohybu k(*d.db, d.nastaveni);
-    Zauctovani z(k, Rodina::prijemka());
+    Zauctovani z(k, (*brix::doklad::prijemka().sklad));
     for (auto _ : state) {
         state.PauseTiming();
         if (d.stav() == QLatin1String("2")) z.stornuj(kPrijemka);
@@ -585,7 +585,8 @@ void close100(benchmark::State& state, bool server) {
 struct RawClosing {
     QString hla, pol, zas, vyr, den;
     explicit RawClosing(Receipt& d)
-        : hla(d.table(Rodina::prijemka().hlavicka)), pol(d.table(Rodina::prijemka().polozky)),
+        : hla(d.table((*brix::doklad::prijemka().sklad).hlavicka)),
+          pol(d.table((*brix::doklad::prijemka().sklad).polozky)),
           zas(d.table(QStringLiteral("Sklady\\SklZas"))),
           vyr(d.table(QStringLiteral("Ciselnik\\Vyrobky"))),
           den(d.table(QStringLiteral("Sklady\\SklPol"))) {}

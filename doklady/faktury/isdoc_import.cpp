@@ -6,6 +6,7 @@
 #include "isdoc_schema.h"
 #include "number_series.h"
 #include "pending_edits.h"
+#include "rodina.h"
 #include "rodiny.h"
 #include "table.h"
 
@@ -17,7 +18,6 @@ namespace brix::faktura {
 
 namespace {
 
-const QString kTypDodavky = QStringLiteral("3");
 const QString kKontrola = QStringLiteral("Ciselnik\\Kontrola");
 
 Decimal cislo(const QString& s) {
@@ -54,7 +54,7 @@ void nastav(Table& t, const QString& pole, const QDate& hodnota) {
 QString druhDodavky(Database& db) {
     Table druhy(db, QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.open();
-    druhy.setRange({kTypDodavky}, {kTypDodavky});
+    druhy.setRange({doklad::dodavka().typUctu}, {doklad::dodavka().typUctu});
     druhy.first();
     return druhy.eof() ? QString() : sklad::textPole(druhy, QStringLiteral("Druh"));
 }
@@ -198,7 +198,7 @@ VysledekImportuIsdoc importuj(TDataCis& dm, const QString& soubor, NesparovaneRa
         return out;
     }
     Database& db = dm.database();
-    const sklad::RodinaDokladu& rodina = sklad::RodinaDokladu::dodavka();
+    const sklad::RodinaDokladu& rodina = *doklad::dodavka().sklad;
 
     // The supplier: the user's choice, else the partner of the IČO.
     Table firmy(db, QStringLiteral("Ciselnik\\Firmy"));
@@ -239,15 +239,16 @@ VysledekImportuIsdoc importuj(TDataCis& dm, const QString& soubor, NesparovaneRa
     const QString sklad =
         sklady.eof() ? QString() : sklad::textPole(sklady, QStringLiteral("Cis_Sklad"));
     const QString druh = druhDodavky(db);
-    const PopisDokladu& popis = popisDokladu(RodinaDokladu::PrijemZbozi);
+    const PopisDokladu& popis = *doklad::dodavka().ceny;
 
     // A failure rolls the document back and leaves the shared cursors as stored.
     CancelPendingEdits zrus{&hlav, &pol};
     Database::Transaction tr(db);
     existujici.refresh();
-    const qint64 cisloDokladu = VolneCisloUctu(rady, kTypDodavky, druh, &existujici);
+    const qint64 cisloDokladu = VolneCisloUctu(rady, doklad::dodavka().typUctu, druh, &existujici);
     if (cisloDokladu <= 0) {
-        out.chyba = QStringLiteral("Číselná řada dokladů typu %1 neexistuje.").arg(kTypDodavky);
+        out.chyba = QStringLiteral("Číselná řada dokladů typu %1 neexistuje.")
+                        .arg(doklad::dodavka().typUctu);
         return out;
     }
     hlav.insert();

@@ -5,6 +5,7 @@
 #include "golden.h"
 #include "import_vyrobku.h"
 #include "kontrola_skladu.h"
+#include "rodina.h"
 #include "vyhodnoceni.h"
 #include "vyhodnoceni_command.h"
 #include "vyhodnoceni_fixture.h"
@@ -75,12 +76,13 @@ TEST_F(VyhodnoceniDemo, EveryTemplatePrintsInBothVariants) {
 // The demo's year: movements in twelve months closed through the engine (the stock check finds
 // nothing), and a supplier's price list whose check lists new products and a second key.
 TEST_F(VyhodnoceniDemo, TheDemoHoldsAYearOfMovementsAndASupplierListToImport) {
-    EXPECT_EQ(sklad::KontrolaSkladu(*db), QStringList());
+    EXPECT_EQ(sklad::KontrolaSkladu(*db, doklad::rodinySkladu()), QStringList());
     Statement st = db->prepare("SELECT count(DISTINCT substr(Dat_Plneni, 1, 7)), count(DISTINCT "
                                "Druh_Uctu) FROM sklady_sklpol");
     ASSERT_TRUE(st.step());
     EXPECT_GE(st.columnInt(0), 12) << "months with movements";
-    EXPECT_EQ(st.columnInt(1), 3) << "receipts, issues and transfers, goods received";
+    EXPECT_EQ(st.columnInt(1), 5)
+        << "receipts, issues and transfers, goods received, delivery notes, cash sales";
     TDataCis dm(*db);
     const NastaveniImportu n = nactiNastaveniImportu(koren());
     EXPECT_EQ(n.CestaSoub, "ExportDbf\\Cenik_dodavatele.dbf");

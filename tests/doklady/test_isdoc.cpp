@@ -7,6 +7,7 @@
 // IČO refused, a file that is not valid refused with its line).
 #include "golden_files.h"
 #include "isdoc_command.h"
+#include "rodina.h"
 
 #include "database.h"
 #include "datacis.h"
@@ -451,7 +452,7 @@ TEST_F(IsdocDemo, AnExportedInvoiceImportsAsGoodsReceivedWithItsLinesAndTotals) 
     ASSERT_GT(r.cislo, 0);
     EXPECT_EQ(r.polozek, 3);
     EXPECT_TRUE(r.nesparovane.isEmpty());
-    Table h(*db, sklad::RodinaDokladu::dodavka().hlavicka);
+    Table h(*db, doklad::dodavka().hlavicka);
     h.open();
     ASSERT_TRUE(h.findKey({r.cislo}));
     EXPECT_EQ(textPole(h, QStringLiteral("STAV")), QStringLiteral("0"));
@@ -461,7 +462,7 @@ TEST_F(IsdocDemo, AnExportedInvoiceImportsAsGoodsReceivedWithItsLinesAndTotals) 
     EXPECT_EQ(castkaPole(h, QStringLiteral("Zaklad")), D("840.40"));
     EXPECT_EQ(castkaPole(h, QStringLiteral("DPH")), D("155.60"));
     EXPECT_EQ(castkaPole(h, QStringLiteral("Cena_Celk")), D("996.00"));
-    Table p(*db, sklad::RodinaDokladu::dodavka().polozky);
+    Table p(*db, doklad::dodavka().polozky);
     p.open();
     p.setRange({r.cislo}, {r.cislo});
     std::vector<std::tuple<qint64, Decimal, Decimal, Decimal>> radky;
@@ -502,7 +503,7 @@ TEST_F(IsdocDemo, UnmatchedLinesGoToTheCheckTableAndAreLeftOutOrKeptAsText) {
     TDataCis dm(*db);
     // The supplier's IČO is no partner's: refused, nothing written; with a partner chosen it
     // goes.
-    Table h(*db, sklad::RodinaDokladu::dodavka().hlavicka);
+    Table h(*db, doklad::dodavka().hlavicka);
     h.open();
     const int predtim = h.recordCount();
     VysledekImportuIsdoc r = ImportIsdocDodavky(dm, soubor, NesparovaneRadky::Vynechat);
@@ -526,7 +527,7 @@ TEST_F(IsdocDemo, UnmatchedLinesGoToTheCheckTableAndAreLeftOutOrKeptAsText) {
     r = ImportIsdocDodavky(dm, soubor, NesparovaneRadky::JakoText, odberatel);
     ASSERT_EQ(r.chyba, QString());
     EXPECT_EQ(r.polozek, 3);
-    Table p(*db, sklad::RodinaDokladu::dodavka().polozky);
+    Table p(*db, doklad::dodavka().polozky);
     p.open();
     ASSERT_TRUE(p.findKey({r.cislo, 3}));
     EXPECT_TRUE(p.field(QStringLiteral("Text")).asBoolean());

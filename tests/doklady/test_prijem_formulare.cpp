@@ -367,7 +367,7 @@ TEST_F(PrijemNaServeruTest, AConnectionKilledWhileSavingKeepsTheFormsValuesAndTh
         "RETURN NEW; END $$"));
     db->exec(QStringLiteral("CREATE TRIGGER odpoj BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE "
                             "FUNCTION odpoj()")
-                 .arg(db->table(RodinaDokladu::prijemka().polozky).sqlName));
+                 .arg(db->table(doklad::prijemka().polozky).sqlName));
     const Stav pred = zasoba(1, "1");
     ASSERT_TRUE(najdi(c));
     ui.answerModal(
@@ -388,7 +388,7 @@ TEST_F(PrijemNaServeruTest, AConnectionKilledWhileSavingKeepsTheFormsValuesAndTh
         "TFormulIPrijVstup");
     grid->MenuClickPolozky();
     ui.verifyAllUsed();
-    Table& p = kurzor(RodinaDokladu::prijemka().polozky);
+    Table& p = kurzor(doklad::prijemka().polozky);
     ASSERT_TRUE(p.findKey({c, 1}));
     EXPECT_EQ(p.field("Mnozstvi").asDecimal(), Decimal(7));
     EXPECT_EQ(zasoba(1, "1").rezervace, Decimal(-7));

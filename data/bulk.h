@@ -16,4 +16,25 @@ qint64 updateRows(Database& db, const TableDef& table, const QString& field, con
 // Answers the number of rows deleted.
 qint64 deleteRows(Database& db, const TableDef& table, const QString& field, const QVariant& value);
 
+// Writes some fields of the rows that have one value of a key field, by one prepared statement
+// (a change of many records costs one statement each, without a cursor's reads). Values are
+// normalised as the fields' kinds keep them. Inside the caller's transaction; fields the SQL
+// table lacks are left out.
+class KeyedUpdate {
+public:
+    // Throws StorageError for an unknown table or field.
+    KeyedUpdate(Database& db, const QString& address, const QString& keyField,
+                const QStringList& fields);
+    // The fields of the rows whose key field holds `key` get `values` (in the order of the
+    // fields); answers the number of rows written.
+    qint64 write(const QVariant& key, const QVariantList& values);
+
+private:
+    Database& db_;
+    FieldDef key_;
+    QVector<FieldDef> fields_;
+    QVector<int> given_; // the place in `values` of each field written
+    Statement st_;
+};
+
 } // namespace brix

@@ -1,34 +1,45 @@
 #include "bulk_insert.h"
 
+#include "backend.h"
 #include "filter.h"
 
 namespace brix {
 
-BulkInsert::BulkInsert(Database& db, const TableDef& def) : db_(db), def_(def) {
+BulkInsert::BulkInsert(Database& db, const TableDef& def, bool withRowids)
+    : db_(db), def_(def), withRowids_(withRowids) {
     const QStringList physical = db.physicalColumns(def);
-    QStringList cols, marks;
+    QVector<FieldDef> columns;
     for (int i = 0; i < def.fields.size(); ++i) {
         if (!physical.contains(def.fields[i].name.toLower())) continue;
         columns_ << i;
-        cols << sqlIdentifier(def.fields[i].name);
-        marks << QStringLiteral("?");
+        columns << def.fields[i];
     }
-    insert_ = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(sqlIdentifier(def.sqlName), cols.join(QLatin1String(", ")),
-                                  marks.join(QLatin1String(", "))));
+    loader_ = db.bulkLoader(def.sqlName, columns, withRowids);
+    row_.resize(columns_.size() + (withRowids ? 1 : 0));
 }
 
 BulkInsert::~BulkInsert() {
-    if (inserted_ > 0) db_.noteWrite();
+    try {
+        finish();
+    } catch (...) {
+    }
 }
 
-void BulkInsert::insert(const QVector<QVariant>& values) {
+void BulkInsert::insert(const QVector<QVariant>& values, qint64 rowid) {
+    int p = 0;
+    if (withRowids_) row_[p++] = rowid;
     for (int c = 0; c < columns_.size(); ++c) {
         const FieldDef& f = def_.fields[columns_[c]];
-        insert_.bind(c + 1, toFieldValue(values.value(columns_[c]), f), f.kind);
+        row_[p++] = toFieldValue(values.value(columns_[c]), f);
     }
-    insert_.exec();
+    loader_->add(row_);
     ++inserted_;
+}
+
+void BulkInsert::finish() {
+    if (!loader_) return;
+    loader_->finish();
+    if (inserted_ > 0) db_.noteWrite();
 }
 
 qint64 countRecords(Database& db, const TableDef& def) {

@@ -66,7 +66,8 @@ void addIssuedInvoices(Catalogue& c) {
         "ZAKLAD0 F.2; DPH0 F.2; ZAKLAD1 F.2; DPH1 F.2; ZAKLAD2 F.2; DPH2 F.2; ZPUS_DOPR A20; "
         "DEALER A10; TELEFON1 A15; HLAVICKA M; PATICKA M; DRUH_CENY A2; DRUH A3; VYSTAVIL A20; "
         "KOD_MENY A3; CENA_CIZI F; Var_TiskFa A2; Rabat F; Zp_Rabat A2; Cis_Obor S; "
-        "Datum_Obj D; ZKR_NAZEV A15; DruhFa A2; CIS_DOKLAD I; Datum_Zaplac D; Hmotnost F",
+        "Datum_Obj D; ZKR_NAZEV A15; DruhFa A2; CIS_DOKLAD I; Datum_Zaplac D; Hmotnost F; "
+        "ISDOC_UUID A36",
         "CIS_UCTU"));
     // Older data keeps the document, item and product numbers as floating point.
     c.add(table(fv, "Pol_Fav",

@@ -1,202 +1,180 @@
 #include "czech.h"
 
 #include <sqlite3.h>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+
+#include <QByteArray>
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace brix::czech {
 
-QString upper(const QString& s) {
-    return s.toUpper();
-}
-QString lower(const QString& s) {
-    return s.toLower();
-}
-
 namespace {
 
-// Primary letters of the Czech alphabet; "ch" is one letter between h and i.
-enum : int {
-    kA = 1,
-    kB,
-    kC,
-    kCcaron,
-    kD,
-    kE,
-    kF,
-    kG,
-    kH,
-    kCH,
-    kI,
-    kJ,
-    kK,
-    kL,
-    kM,
-    kN,
-    kO,
-    kP,
-    kQ,
-    kR,
-    kRcaron,
-    kS,
-    kScaron,
-    kT,
-    kU,
-    kV,
-    kW,
-    kX,
-    kY,
-    kZ,
-    kZcaron
+// The locale of the rules, as the database server's collation names it.
+constexpr const char* kLocale = "cs-CZ";
+
+struct CollatorDeleter {
+    void operator()(UCollator* c) const { ucol_close(c); }
 };
+using CollatorPtr = std::unique_ptr<UCollator, CollatorDeleter>;
 
-struct Weight {
-    int primary = 0;
-    unsigned char secondary = 0; // accent
-    unsigned char tertiary = 0;  // 1 for upper case
-};
-
-constexpr int kLetterBase = 1000;
-constexpr int kDigitBase = 500;
-
-int asciiLetter(char c) {
-    static const int order[26] = {kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM,
-                                  kN, kO, kP, kQ, kR, kS, kT, kU, kV, kW, kX, kY, kZ};
-    return order[c - 'a'];
+CollatorPtr openCollator(UColAttributeValue strength) {
+    UErrorCode e = U_ZERO_ERROR;
+    CollatorPtr c(ucol_open(kLocale, &e));
+    if (U_FAILURE(e) || !c) qFatal("ICU has no Czech collation (%s)", u_errorName(e));
+    ucol_setStrength(c.get(), strength);
+    return c;
 }
 
-// Weights of the code points below 0x250 (Latin letters with their accents), built once.
-struct LatinTable {
-    std::array<Weight, 0x250> w;
-    LatinTable() {
-        for (int cp = 0; cp < 0x250; ++cp) {
-            Weight& x = w[cp];
-            if (cp >= 'a' && cp <= 'z') {
-                x.primary = kLetterBase + asciiLetter(char(cp)) * 2;
-            } else if (cp >= 'A' && cp <= 'Z') {
-                x.primary = kLetterBase + asciiLetter(char(cp - 'A' + 'a')) * 2;
-                x.tertiary = 1;
-            } else if (cp >= '0' && cp <= '9') {
-                x.primary = kDigitBase + (cp - '0');
-            } else if (cp < 0x80) {
-                x.primary = cp; // blanks and punctuation before digits and letters
-            } else {
-                QChar ch(cp);
-                QString dec = ch.decomposition();
-                QChar base =
-                    (!dec.isEmpty() && ch.decompositionTag() == QChar::Canonical) ? dec[0] : ch;
-                char16_t b = base.toLower().unicode();
-                if (b >= 'a' && b <= 'z') {
-                    x.primary = kLetterBase + asciiLetter(char(b)) * 2;
-                    x.secondary = static_cast<unsigned char>(10 + (cp & 0x7f));
-                    x.tertiary = ch.isUpper() ? 1 : 0;
-                } else {
-                    x.primary = 100000 + cp;
-                }
-            }
+// One collator per thread: a collator is not shared between threads.
+UCollator* collator() {
+    thread_local const CollatorPtr c = openCollator(UCOL_TERTIARY);
+    return c.get();
+}
+
+// ---------------------------------------------------------------- case
+
+// The case maps of the Latin letters (code points below 0x250), each as ICU maps that character
+// alone in a text; 0 where the map gives more than one character. A text made of these alone is
+// mapped here without calling ICU; any other text goes through ICU whole.
+struct CaseTable {
+    std::array<char16_t, 0x250> lower{}, upper{};
+    CaseTable() {
+        for (char16_t cp = 1; cp < 0x250; ++cp) {
+            UChar out[8];
+            UErrorCode e = U_ZERO_ERROR;
+            int n = u_strToLower(out, 8, reinterpret_cast<const UChar*>(&cp), 1, kLocale, &e);
+            lower[cp] = U_SUCCESS(e) && n == 1 ? char16_t(out[0]) : 0;
+            e = U_ZERO_ERROR;
+            n = u_strToUpper(out, 8, reinterpret_cast<const UChar*>(&cp), 1, kLocale, &e);
+            upper[cp] = U_SUCCESS(e) && n == 1 ? char16_t(out[0]) : 0;
         }
-        auto set = [&](char16_t lowerCp, char16_t upperCp, int primary, int secondary) {
-            for (char16_t cp : {lowerCp, upperCp}) {
-                w[cp].primary = kLetterBase + primary * 2;
-                w[cp].secondary = static_cast<unsigned char>(secondary);
-                w[cp].tertiary = cp == upperCp ? 1 : 0;
-            }
-        };
-        // Letters of their own.
-        set(u'č', u'Č', kCcaron, 0);
-        set(u'ř', u'Ř', kRcaron, 0);
-        set(u'š', u'Š', kScaron, 0);
-        set(u'ž', u'Ž', kZcaron, 0);
-        // Accents that only break ties, in the order of Czech and Slovak dictionaries.
-        set(u'á', u'Á', kA, 1);
-        set(u'ä', u'Ä', kA, 2);
-        set(u'ď', u'Ď', kD, 1);
-        set(u'é', u'É', kE, 1);
-        set(u'ě', u'Ě', kE, 2);
-        set(u'í', u'Í', kI, 1);
-        set(u'ĺ', u'Ĺ', kL, 1);
-        set(u'ľ', u'Ľ', kL, 2);
-        set(u'ň', u'Ň', kN, 1);
-        set(u'ó', u'Ó', kO, 1);
-        set(u'ô', u'Ô', kO, 2);
-        set(u'ö', u'Ö', kO, 3);
-        set(u'ŕ', u'Ŕ', kR, 1);
-        set(u'ť', u'Ť', kT, 1);
-        set(u'ú', u'Ú', kU, 1);
-        set(u'ů', u'Ů', kU, 2);
-        set(u'ü', u'Ü', kU, 3);
-        set(u'ý', u'Ý', kY, 1);
     }
 };
 
-const LatinTable& latin() {
-    static const LatinTable t;
+const CaseTable& caseTable() {
+    static const CaseTable t;
     return t;
 }
 
-// Decodes one UTF-8 character; malformed bytes are taken one by one.
-inline char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
-    unsigned char c = *p++;
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || end - p < extra) return c;
-    char32_t cp = c & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return c;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    p += extra;
-    return cp;
-}
-
-using Weights = std::vector<Weight>;
-
-void weigh(const unsigned char* p, const unsigned char* end, Weights& out) {
-    const LatinTable& t = latin();
-    out.clear();
-    while (p < end) {
-        char32_t cp = nextCodePoint(p, end);
-        Weight w;
-        if (cp < 0x250)
-            w = t.w[cp];
-        else
-            w.primary = 100000 + int(cp);
-        if ((cp == 'c' || cp == 'C') && p < end && (*p == 'h' || *p == 'H')) {
-            w.primary = kLetterBase + kCH * 2;
-            w.tertiary = cp == 'C' ? 1 : 0;
-            ++p;
+QString icuCase(const QString& s, bool toUpper) {
+    auto map = toUpper ? u_strToUpper : u_strToLower;
+    QString out(s.size() + 8, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode e = U_ZERO_ERROR;
+        const int n = map(reinterpret_cast<UChar*>(out.data()), int(out.size()),
+                          reinterpret_cast<const UChar*>(s.utf16()), int(s.size()), kLocale, &e);
+        if (e == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(n);
+            continue;
         }
-        out.push_back(w);
+        if (U_FAILURE(e)) return toUpper ? s.toUpper() : s.toLower();
+        out.resize(n);
+        return out;
     }
+    return toUpper ? s.toUpper() : s.toLower();
 }
 
-bool isAscii(const unsigned char* p, int n) {
-    for (int i = 0; i < n; ++i)
-        if (p[i] >= 0x80) return false;
+QString mapCase(const QString& s, bool toUpper) {
+    const auto& table = toUpper ? caseTable().upper : caseTable().lower;
+    QString out(s.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (QChar c : s) {
+        const char16_t cp = c.unicode();
+        const char16_t m = cp < 0x250 ? table[cp] : 0;
+        if (m == 0 && cp != 0) return icuCase(s, toUpper);
+        *o++ = QChar(m);
+    }
+    return out;
+}
+
+} // namespace
+
+QString upper(const QString& s) {
+    return mapCase(s, true);
+}
+QString lower(const QString& s) {
+    return mapCase(s, false);
+}
+
+// ---------------------------------------------------------------- collation
+
+namespace {
+
+// The primary weight of the characters whose order the fast comparison below knows to be ICU's:
+// blank, digits, letters other than "c" (which may begin "ch"); -1 for any other character.
+struct AsciiWeights {
+    std::array<signed char, 128> w;
+    AsciiWeights() {
+        w.fill(-1);
+        w[' '] = 1;
+        for (int d = 0; d < 10; ++d)
+            w['0' + d] = char(10 + d);
+        for (int l = 0; l < 26; ++l)
+            if (l != 'c' - 'a') w['a' + l] = w['A' + l] = char(30 + l);
+    }
+};
+
+const AsciiWeights& asciiWeights() {
+    static const AsciiWeights t;
+    return t;
+}
+
+// Texts of blanks, digits and letters without "c" are compared here: letters, then the length,
+// then lower case before upper case at the first difference, then the bytes. False for any other
+// text, which ICU compares.
+bool compareAscii(const unsigned char* a, int la, const unsigned char* b, int lb, int* result) {
+    const auto& w = asciiWeights().w;
+    const int n = std::min(la, lb);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = a[i], cb = b[i];
+        if (ca >= 0x80 || cb >= 0x80) return false;
+        const int pa = w[ca], pb = w[cb];
+        if (pa < 0 || pb < 0) return false;
+        if (pa != pb) {
+            *result = pa < pb ? -1 : 1;
+            return true;
+        }
+    }
+    for (int i = n; i < la; ++i)
+        if (a[i] >= 0x80 || w[a[i]] < 0) return false;
+    for (int i = n; i < lb; ++i)
+        if (b[i] >= 0x80 || w[b[i]] < 0) return false;
+    if (la != lb) {
+        *result = la < lb ? -1 : 1;
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool ua = a[i] >= 'A' && a[i] <= 'Z', ub = b[i] >= 'A' && b[i] <= 'Z';
+        if (ua != ub) {
+            *result = ua ? 1 : -1;
+            return true;
+        }
+    }
+    const int m = std::memcmp(a, b, size_t(n));
+    *result = m < 0 ? -1 : m > 0 ? 1 : 0;
     return true;
 }
 
 } // namespace
 
 int compareUtf8(const char* a, int lenA, const char* b, int lenB) {
-    const auto* pa = reinterpret_cast<const unsigned char*>(a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    thread_local Weights wa, wb;
-    weigh(pa, pa + lenA, wa);
-    weigh(pb, pb + lenB, wb);
-    size_t n = std::min(wa.size(), wb.size());
-    for (size_t i = 0; i < n; ++i)
-        if (wa[i].primary != wb[i].primary) return wa[i].primary < wb[i].primary ? -1 : 1;
-    if (wa.size() != wb.size()) return wa.size() < wb.size() ? -1 : 1;
-    for (size_t i = 0; i < n; ++i)
-        if (wa[i].secondary != wb[i].secondary) return wa[i].secondary < wb[i].secondary ? -1 : 1;
-    for (size_t i = 0; i < n; ++i)
-        if (wa[i].tertiary != wb[i].tertiary) return wa[i].tertiary < wb[i].tertiary ? -1 : 1;
+    int r;
+    if (compareAscii(reinterpret_cast<const unsigned char*>(a), lenA,
+                     reinterpret_cast<const unsigned char*>(b), lenB, &r))
+        return r;
+    UErrorCode e = U_ZERO_ERROR;
+    const UCollationResult c = ucol_strcollUTF8(collator(), a, lenA, b, lenB, &e);
+    if (U_SUCCESS(e) && c != UCOL_EQUAL) return c == UCOL_LESS ? -1 : 1;
     // Different texts never collate equal.
-    int m = std::memcmp(a, b, size_t(std::min(lenA, lenB)));
+    const int m = std::memcmp(a, b, size_t(std::min(lenA, lenB)));
     if (m != 0) return m < 0 ? -1 : 1;
     return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
@@ -206,48 +184,23 @@ int compare(const QString& a, const QString& b) {
     return compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }
 
-namespace {
-
-// ASCII texts are compared letter by letter without building weights, unless a "c" comes up
-// before the texts differ (it may start "ch"); then, and for any other text, the full rule.
-bool compareAscii(const unsigned char* a, int la, const unsigned char* b, int lb, int* result) {
-    const LatinTable& t = latin();
-    int n = std::min(la, lb);
-    for (int i = 0; i < n; ++i) {
-        unsigned char ca = a[i], cb = b[i];
-        if (ca >= 0x80 || cb >= 0x80 || (ca | 0x20) == 'c' || (cb | 0x20) == 'c') return false;
-        int pa = t.w[ca].primary, pb = t.w[cb].primary;
-        if (pa != pb) {
-            *result = pa < pb ? -1 : 1;
-            return true;
-        }
-    }
-    for (int i = n; i < la; ++i)
-        if (a[i] >= 0x80) return false;
-    for (int i = n; i < lb; ++i)
-        if (b[i] >= 0x80) return false;
-    if (la != lb) {
-        *result = la < lb ? -1 : 1;
-        return true;
-    }
-    for (int i = 0; i < n; ++i) {
-        int ta = t.w[a[i]].tertiary, tb = t.w[b[i]].tertiary;
-        if (ta != tb) {
-            *result = ta < tb ? -1 : 1;
-            return true;
-        }
-    }
-    int m = std::memcmp(a, b, size_t(n));
-    *result = m < 0 ? -1 : m > 0 ? 1 : 0;
-    return true;
+quint32 collationVersion() {
+    UVersionInfo v;
+    ucol_getVersion(collator(), v);
+    return (quint32(v[0]) << 24 | quint32(v[1]) << 16 | quint32(v[2]) << 8 | quint32(v[3])) &
+           0x7fffffffu;
 }
 
+namespace {
+
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
-    int r;
-    if (compareAscii(pa, lenA, pb, lenB, &r)) return r;
     return compareUtf8(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
+}
+
+bool isAscii(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80) return false;
+    return true;
 }
 
 QString argText(sqlite3_value* v) {
@@ -261,28 +214,8 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-// The case maps of the Latin letters (code points below 0x250), each as Qt maps that character
-// in a whole text; 0 where the map gives more than one character. A text made of these alone
-// is mapped here without building a QString; any other text goes through Qt.
-struct CaseTable {
-    std::array<char16_t, 0x250> lower{}, upper{};
-    CaseTable() {
-        for (char16_t cp = 0; cp < 0x250; ++cp) {
-            const QString one{QChar(cp)};
-            const QString l = one.toLower(), u = one.toUpper();
-            lower[cp] = l.size() == 1 ? l[0].unicode() : 0;
-            upper[cp] = u.size() == 1 ? u[0].unicode() : 0;
-        }
-    }
-};
-
-const CaseTable& caseTable() {
-    static const CaseTable t;
-    return t;
-}
-
 // Maps well-formed UTF-8 of Latin letters into out; false for any other text (malformed bytes
-// included), which the caller then maps through Qt, so that both ways give the same result.
+// included), which the caller then maps through ICU, so that both ways give the same result.
 bool mapLatin(const unsigned char* p, int n, bool toUpper, std::u16string& out) {
     const auto& map = toUpper ? caseTable().upper : caseTable().lower;
     out.clear();
@@ -319,7 +252,7 @@ void resultUtf16(sqlite3_context* ctx, const std::u16string& s) {
     sqlite3_result_text(ctx, u.data(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-void mapCase(sqlite3_context* ctx, sqlite3_value* arg, bool toUpper) {
+void sqlCase(sqlite3_context* ctx, sqlite3_value* arg, bool toUpper) {
     if (sqlite3_value_type(arg) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const auto* t = sqlite3_value_text(arg);
     int n = sqlite3_value_bytes(arg);
@@ -333,16 +266,15 @@ void mapCase(sqlite3_context* ctx, sqlite3_value* arg, bool toUpper) {
     }
     thread_local std::u16string mapped;
     if (mapLatin(t, n, toUpper, mapped)) return resultUtf16(ctx, mapped);
-    const QString s = argText(arg);
-    resultText(ctx, toUpper ? s.toUpper() : s.toLower());
+    resultText(ctx, icuCase(argText(arg), toUpper));
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    mapCase(ctx, argv[0], true);
+    sqlCase(ctx, argv[0], true);
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    mapCase(ctx, argv[0], false);
+    sqlCase(ctx, argv[0], false);
 }
 
 // A text read through its lowering: ASCII bytes lowered on the fly, or mapped characters.
@@ -406,8 +338,8 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             esc = e[0];
         }
     }
-    // Both sides lowered as Qt lowers them: ASCII on the fly, other Latin texts by the table,
-    // anything else through Qt.
+    // Both sides lowered as lower() lowers them: ASCII on the fly, other Latin texts by the
+    // table, anything else through ICU.
     const char16_t e = esc.unicode();
     const auto* p = sqlite3_value_text(argv[0]);
     const int np = sqlite3_value_bytes(argv[0]);
@@ -423,64 +355,96 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                  Utf16Text{text.data(), qsizetype(text.size())}, 0, e);
         return sqlite3_result_int(ctx, m ? 1 : 0);
     }
-    const QString lp = argText(argv[0]).toLower();
-    const QString ls = argText(argv[1]).toLower();
+    const QString lp = lower(argText(argv[0]));
+    const QString ls = lower(argText(argv[1]));
     const bool m =
         likeMatch(Utf16Text{reinterpret_cast<const char16_t*>(lp.utf16()), lp.size()}, 0,
                   Utf16Text{reinterpret_cast<const char16_t*>(ls.utf16()), ls.size()}, 0, e);
     sqlite3_result_int(ctx, m ? 1 : 0);
 }
 
-// A lowered character c is "plain" when every character whose lowering is c alone has the
-// primary weight of c in the collation (and, for the "c" and "h" of "ch", is its capital): then
-// a text that folds to a run of plain characters has that run's primary weights.
-struct PlainTable {
+// ---------------------------------------------------------------- prefix ranges
+
+// The primary weights (ICU's sort key at the first level, without its terminator) of the Latin
+// characters and of "ch". A lowered character c is "plain" when it has a primary weight and every
+// character whose lowering is c alone has the weight of c (and, for the "c" and "h" of "ch", is
+// its capital): then a text that folds to a run of plain characters has that run's weights.
+struct PrimaryTable {
+    std::array<QByteArray, 0x250> key;
+    QByteArray ch;
     std::array<bool, 0x250> plain{};
-    PlainTable() {
-        const LatinTable& t = latin();
-        for (char16_t c = 0; c < 0x250; ++c)
-            plain[c] = caseTable().lower[c] == c && t.w[c].primary < 100000;
-        for (char32_t x = 0; x <= 0x10FFFF; ++x) {
-            const char32_t c = QChar::toLower(x);
-            if (c == x || c >= 0x250 || !plain[c]) continue;
-            // The whole-text lowering may give more than one character (then x cannot match
-            // one character of a prefix).
-            if (QString::fromUcs4(&x, 1).toLower() != QString(QChar(char16_t(c)))) continue;
-            const bool same = x < 0x250 && t.w[x].primary == t.w[c].primary &&
-                              (x < 0x80 || (c != 'c' && c != 'h'));
-            if (!same) plain[c] = false;
+
+    static QByteArray keyOf(const UCollator* c, const char16_t* s, int n) {
+        uint8_t buf[64];
+        int len = ucol_getSortKey(c, reinterpret_cast<const UChar*>(s), n, buf, sizeof buf);
+        if (len <= 0 || len > int(sizeof buf)) return QByteArray();
+        while (len > 0 && buf[len - 1] == 0)
+            --len;
+        return QByteArray(reinterpret_cast<const char*>(buf), len);
+    }
+
+    PrimaryTable() {
+        const CollatorPtr c = openCollator(UCOL_PRIMARY);
+        for (char16_t cp = 1; cp < 0x250; ++cp)
+            key[cp] = keyOf(c.get(), &cp, 1);
+        const char16_t chText[] = {u'c', u'h'};
+        ch = keyOf(c.get(), chText, 2);
+        const CaseTable& cases = caseTable();
+        for (char16_t cp = 1; cp < 0x250; ++cp)
+            plain[cp] = cases.lower[cp] == cp && !key[cp].isEmpty();
+        for (char32_t x = 1; x <= 0x10FFFF; ++x) {
+            if (x >= 0xD800 && x <= 0xDFFF) continue;
+            const UChar32 c1 = u_tolower(UChar32(x));
+            if (c1 == UChar32(x) || c1 >= 0x250 || !plain[c1]) continue;
+            // The whole-text lowering of x alone must be that one character.
+            UChar in[2], out[8];
+            int nin = 0;
+            U16_APPEND_UNSAFE(in, nin, x);
+            UErrorCode e = U_ZERO_ERROR;
+            const int n = u_strToLower(out, 8, in, nin, kLocale, &e);
+            if (U_FAILURE(e) || n != 1 || out[0] != UChar(c1)) continue;
+            const bool same =
+                keyOf(c.get(), reinterpret_cast<const char16_t*>(in), nin) == key[c1] &&
+                (x < 0x80 || (c1 != 'c' && c1 != 'h'));
+            if (!same) plain[c1] = false;
         }
     }
 };
 
+const PrimaryTable& primaryTable() {
+    static const PrimaryTable t;
+    return t;
+}
+
 } // namespace
 
 std::optional<CollationRange> foldedPrefixRange(const QString& loweredPrefix) {
-    static const PlainTable plainTable;
-    const LatinTable& t = latin();
+    const PrimaryTable& t = primaryTable();
     // The plain start of the prefix; a "c" at its end may begin "ch" in the text, a letter
     // of its own, so it is left out.
     qsizetype n = 0;
     while (n < loweredPrefix.size() && loweredPrefix[n].unicode() < 0x250 &&
-           plainTable.plain[loweredPrefix[n].unicode()])
+           t.plain[loweredPrefix[n].unicode()])
         ++n;
     if (n > 0 && loweredPrefix[n - 1] == QLatin1Char('c')) --n;
     if (n == 0) return std::nullopt;
     // A text that starts with these letters ("ch" is one) weighs as they do there and has
     // more after the last but one: it sorts after the letters before the last, and before
-    // those letters followed by the character weighing next above the last.
+    // those letters followed by a character that weighs more than the last at a place of the
+    // last's weight (not merely by weights after it, as an expansion would).
     const QString plain = loweredPrefix.left(n);
     const qsizetype last =
         n >= 2 && plain[n - 2] == QLatin1Char('c') && plain[n - 1] == QLatin1Char('h') ? n - 2
                                                                                        : n - 1;
-    const int weight = last == n - 2 ? kLetterBase + kCH * 2 : t.w[plain[last].unicode()].primary;
-    int best = 0;
+    const QByteArray& weight = last == n - 2 ? t.ch : t.key[plain[last].unicode()];
+    const QByteArray* best = nullptr;
     char16_t next = 0;
     for (char16_t g = 1; g < 0x250; ++g) {
         if (g == 'h' || g == 'H') continue; // after a "c" it would join it
-        const int p = t.w[g].primary;
-        if (p > weight && (best == 0 || p < best)) {
-            best = p;
+        const QByteArray& k = t.key[g];
+        if (k.isEmpty() || k <= weight || k.startsWith(weight)) continue;
+        if (!best || k < *best) {
+            best = &k;
             next = g;
         }
     }

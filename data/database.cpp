@@ -1,8 +1,11 @@
 #include "database.h"
 
+#include "backend.h"
 #include "catalogue.h"
 #include "czech.h"
 #include "decimal.h"
+#include "filter.h"
+#include "util/ini_file.h"
 #include "util/path_resolver.h"
 
 #include <QDate>
@@ -13,81 +16,13 @@
 #include <QSet>
 #include <QTime>
 
-#include <sqlite3.h>
-
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace brix {
 
 namespace {
 
-QByteArray utf8(const QString& s) {
-    return s.toUtf8();
-}
-
-QString quoted(const QString& id) {
-    return QLatin1Char('"') + id + QLatin1Char('"');
-}
-
 const char* kDateFormat = "yyyy-MM-dd";
-
-// Stored dates and times are read on every move of a cursor: parse the fixed ISO forms directly.
-inline bool digits(const char* p, int count, int& out) {
-    int v = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + (p[i] - '0');
-    }
-    out = v;
-    return true;
-}
-
-inline void put(char* p, int value, int count) {
-    for (int i = count - 1; i >= 0; --i, value /= 10)
-        p[i] = char('0' + value % 10);
-}
-
-int formatIsoDate(const QDate& d, char* p) { // yyyy-MM-dd
-    put(p, d.year(), 4);
-    p[4] = '-';
-    put(p + 5, d.month(), 2);
-    p[7] = '-';
-    put(p + 8, d.day(), 2);
-    return 10;
-}
-
-int formatIsoTime(const QTime& t, char* p) { // hh:mm:ss.zzz
-    put(p, t.hour(), 2);
-    p[2] = ':';
-    put(p + 3, t.minute(), 2);
-    p[5] = ':';
-    put(p + 6, t.second(), 2);
-    p[8] = '.';
-    put(p + 9, t.msec(), 3);
-    return 12;
-}
-
-bool parseIsoDate(const char* p, int n, QDate& out) { // yyyy-MM-dd
-    int y, m, d;
-    if (!p || n < 10 || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, m) ||
-        !digits(p + 8, 2, d))
-        return false;
-    out = QDate(y, m, d);
-    return out.isValid();
-}
-
-bool parseIsoTime(const char* p, int n, QTime& out) { // hh:mm:ss[.zzz]
-    int h, m, s, ms = 0;
-    if (!p || n < 8 || p[2] != ':' || p[5] != ':' || !digits(p, 2, h) || !digits(p + 3, 2, m) ||
-        !digits(p + 6, 2, s))
-        return false;
-    if (n >= 12 && p[8] == '.' && !digits(p + 9, 3, ms)) return false;
-    out = QTime(h, m, s, ms);
-    return out.isValid();
-}
 const char* kTimeFormat = "hh:mm:ss.zzz";
 const char* kTimestampFormat = "yyyy-MM-dd hh:mm:ss.zzz";
 
@@ -95,260 +30,98 @@ const char* kTimestampFormat = "yyyy-MM-dd hh:mm:ss.zzz";
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
-    QByteArray s = utf8(sql);
-    int rc = sqlite3_prepare_v3(db, s.constData(), int(s.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
-                                nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        stmt_ = nullptr;
-        throw StorageError(StorageErrorKind::Other,
-                           QStringLiteral("Chybný dotaz SQL: %1").arg(msg));
-    }
-}
+Statement::Statement() = default;
+Statement::Statement(std::unique_ptr<StatementBackend> impl) : impl_(std::move(impl)) {}
+Statement::~Statement() = default;
+Statement::Statement(Statement&& o) noexcept = default;
+Statement& Statement::operator=(Statement&& o) noexcept = default;
 
-Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+void Statement::bind(int index, const QVariant& value, FieldKind kind) {
+    impl_->bind(index, value, kind);
 }
-
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) {
-    o.stmt_ = nullptr;
-}
-
-Statement& Statement::operator=(Statement&& o) noexcept {
-    if (this != &o) {
-        if (stmt_) sqlite3_finalize(stmt_);
-        db_ = o.db_;
-        stmt_ = o.stmt_;
-        o.stmt_ = nullptr;
-    }
-    return *this;
-}
-
-void Statement::bindPlain(int index, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt_, index);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int(stmt_, index, v.toBool() ? 1 : 0);
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-        sqlite3_bind_int64(stmt_, index, v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt_, index, v.toDouble());
-        break;
-    case QMetaType::QDate: {
-        char buf[16];
-        int n = formatIsoDate(v.toDate(), buf);
-        sqlite3_bind_text(stmt_, index, buf, n, SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QTime: {
-        char buf[16];
-        int n = formatIsoTime(v.toTime(), buf);
-        sqlite3_bind_text(stmt_, index, buf, n, SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QDateTime: {
-        char buf[32];
-        QDateTime dt = v.toDateTime();
-        int n = formatIsoDate(dt.date(), buf);
-        buf[n++] = ' ';
-        n += formatIsoTime(dt.time(), buf + n);
-        sqlite3_bind_text(stmt_, index, buf, n, SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QByteArray: {
-        QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-void Statement::bind(int index, const QVariant& v, FieldKind kind) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt_, index);
-        return;
-    }
-    switch (kind) {
-    case FieldKind::Text:
-    case FieldKind::Memo:
-    case FieldKind::FormattedMemo: {
-        QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case FieldKind::SmallInt:
-    case FieldKind::LongInt:
-    case FieldKind::AutoInc:
-        sqlite3_bind_int64(stmt_, index, v.toLongLong());
-        break;
-    case FieldKind::Logical:
-        sqlite3_bind_int(stmt_, index, v.toBool() ? 1 : 0);
-        break;
-    case FieldKind::Float:
-    case FieldKind::Money:
-        sqlite3_bind_double(stmt_, index, v.toDouble());
-        break;
-    case FieldKind::Date:
-        bindPlain(index, v.toDate());
-        break;
-    case FieldKind::Time:
-        bindPlain(index, v.toTime());
-        break;
-    case FieldKind::Timestamp:
-        bindPlain(index, v.toDateTime());
-        break;
-    case FieldKind::Blob:
-        bindPlain(index, v.toByteArray());
-        break;
-    }
+void Statement::bindPlain(int index, const QVariant& value) {
+    impl_->bindPlain(index, value);
 }
 
 int Statement::parameterIndex(const QString& name) const {
-    QByteArray n = utf8(QLatin1Char(':') + name);
-    int i = sqlite3_bind_parameter_index(stmt_, n.constData());
-    if (i == 0) {
-        // Parameter names are case-insensitive in the programs' queries.
-        for (int k = 1; k <= sqlite3_bind_parameter_count(stmt_); ++k) {
-            const char* pn = sqlite3_bind_parameter_name(stmt_, k);
-            if (pn && QString::fromUtf8(pn + 1).compare(name, Qt::CaseInsensitive) == 0) return k;
-        }
-    }
-    return i;
+    // Parameter names are case-insensitive in the programs' queries.
+    for (int k = 1; k <= impl_->parameterCount(); ++k)
+        if (impl_->parameterName(k).compare(name, Qt::CaseInsensitive) == 0) return k;
+    return 0;
 }
-
 int Statement::parameterCount() const {
-    return sqlite3_bind_parameter_count(stmt_);
+    return impl_->parameterCount();
 }
-
+QString Statement::parameterName(int index) const {
+    return impl_->parameterName(index);
+}
 void Statement::reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    impl_->reset();
 }
-
 bool Statement::step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    int ext = sqlite3_extended_errcode(db_);
-    QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    sqlite3_reset(stmt_);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || ext == SQLITE_BUSY)
-        throw StorageError(StorageErrorKind::Busy,
-                           QStringLiteral("Databáze je používána jiným programem, operaci nelze "
-                                          "provést. Zkuste to prosím znovu."));
-    throw StorageError(StorageErrorKind::Other, QStringLiteral("Chyba databáze: %1").arg(msg));
+    return impl_->step();
 }
-
 void Statement::exec() {
-    while (step()) {
+    while (impl_->step()) {
     }
-    sqlite3_reset(stmt_);
 }
-
+qint64 Statement::changes() const {
+    return impl_->changes();
+}
+qint64 Statement::insertedRowid() const {
+    return impl_->insertedRowid();
+}
 int Statement::columnCount() const {
-    return sqlite3_column_count(stmt_);
+    return impl_->columnCount();
 }
 QString Statement::columnName(int col) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, col));
+    return impl_->columnName(col);
 }
-QString Statement::columnDeclType(int col) const {
-    const char* t = sqlite3_column_decltype(stmt_, col);
-    return t ? QString::fromUtf8(t) : QString();
+bool Statement::declaredKind(int col, FieldKind* kind, int* size) const {
+    return impl_->declaredKind(col, kind, size);
 }
 bool Statement::isNull(int col) const {
-    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+    return impl_->isNull(col);
 }
 qint64 Statement::columnInt(int col) const {
-    return sqlite3_column_int64(stmt_, col);
+    return impl_->columnInt(col);
 }
 double Statement::columnDouble(int col) const {
-    return sqlite3_column_double(stmt_, col);
+    return impl_->columnDouble(col);
 }
 QString Statement::columnText(int col) const {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return QString::fromUtf8(t, sqlite3_column_bytes(stmt_, col));
+    return impl_->columnText(col);
 }
 QByteArray Statement::columnBlob(int col) const {
-    const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
-    return QByteArray(b, sqlite3_column_bytes(stmt_, col));
+    return impl_->columnBlob(col);
 }
-
 QVariant Statement::column(int col, FieldKind kind) const {
-    int type = sqlite3_column_type(stmt_, col);
-    if (type == SQLITE_NULL) return QVariant();
-    switch (kind) {
-    case FieldKind::Text:
-    case FieldKind::Memo:
-    case FieldKind::FormattedMemo:
-        return columnText(col);
-    case FieldKind::SmallInt:
-    case FieldKind::LongInt:
-    case FieldKind::AutoInc:
-        if (type == SQLITE_FLOAT) return QVariant(qint64(std::llround(columnDouble(col))));
-        return QVariant(qint64(columnInt(col)));
-    case FieldKind::Float:
-    case FieldKind::Money:
-        return QVariant(columnDouble(col));
-    case FieldKind::Logical:
-        return QVariant(columnInt(col) != 0);
-    case FieldKind::Date:
-    case FieldKind::Time:
-    case FieldKind::Timestamp: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        const int n = sqlite3_column_bytes(stmt_, col);
-        if (kind == FieldKind::Date) {
-            QDate d;
-            if (parseIsoDate(p, n, d)) return QVariant(d);
-            return QVariant(QDate::fromString(columnText(col), QLatin1String(kDateFormat)));
-        }
-        if (kind == FieldKind::Time) {
-            QTime t;
-            if (parseIsoTime(p, n, t)) return QVariant(t);
-            return QVariant(QTime::fromString(columnText(col), QStringLiteral("hh:mm:ss")));
-        }
-        QDate d;
-        QTime t;
-        if (n >= 19 && parseIsoDate(p, 10, d) && (p[10] == ' ' || p[10] == 'T') &&
-            parseIsoTime(p + 11, n - 11, t))
-            return QVariant(QDateTime(d, t));
-        return QVariant(QDateTime::fromString(columnText(col), Qt::ISODateWithMs));
-    }
-    case FieldKind::Blob:
-        return QVariant(columnBlob(col));
-    }
-    return QVariant();
+    return impl_->column(col, kind);
+}
+bool Statement::isInteger(int col) const {
+    return impl_->storedType(col) == StoredType::Integer;
+}
+bool Statement::isReal(int col) const {
+    return impl_->storedType(col) == StoredType::Real;
+}
+bool Statement::isBlob(int col) const {
+    return impl_->storedType(col) == StoredType::Blob;
 }
 
 QVariant Statement::columnPlain(int col) const {
-    switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER:
+    switch (impl_->storedType(col)) {
+    case StoredType::Integer:
         return QVariant(qint64(columnInt(col)));
-    case SQLITE_FLOAT:
+    case StoredType::Real:
         return QVariant(columnDouble(col));
-    case SQLITE_TEXT:
+    case StoredType::Text:
         return QVariant(columnText(col));
-    case SQLITE_BLOB:
+    case StoredType::Blob:
         return QVariant(columnBlob(col));
-    default:
-        return QVariant();
+    case StoredType::Null:
+        break;
     }
+    return QVariant();
 }
 
 // ---------------------------------------------------------------- value conversions
@@ -537,22 +310,29 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f) {
 
 // ---------------------------------------------------------------- Database
 
-namespace {} // namespace
+namespace {
 
-StorageError Database::error(int rc, const QString& what) const {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return StorageError(StorageErrorKind::Busy,
-                            QStringLiteral("Databáze je používána jiným programem, operaci nelze "
-                                           "provést. Zkuste to prosím znovu."));
-    return StorageError(StorageErrorKind::Other, QStringLiteral("%1: %2").arg(what, msg));
+const QString kIniFile = QStringLiteral("brix.ini");
+const QString kIniSection = QStringLiteral("Databaze");
+const QString kIniServer = QStringLiteral("Server");
+
+} // namespace
+
+QString storageServer(const QString& root) {
+    const ResolvedPath ini = resolvePath(root, kIniFile);
+    if (!ini.ok() || !ini.exists) return QString();
+    return readIniValue(ini.path, kIniSection, kIniServer, QString()).trimmed();
 }
 
+bool setStorageServer(const QString& root, const QString& server, QString* error) {
+    const ResolvedPath ini = resolvePath(root, kIniFile);
+    const QString path = ini.ok() ? ini.path : QDir(root).filePath(kIniFile);
+    return writeIniValue(path, kIniSection, kIniServer, server.trimmed(), error);
+}
+
+Database::Database() = default;
+
 std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions& options) {
-    // Before the library's first use: no statistics of its memory, which every allocation would
-    // otherwise count under a global lock. Refused (and harmless) once the library is running.
-    static const int bezStatistiky = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    Q_UNUSED(bezStatistiky);
     // Without TZ the C library looks at the zone file on the disk at every local-time conversion
     // (each date read from a record, each time stamp written); naming the same file once keeps
     // the zone and spares the file system a call per date. Set once, before any other thread.
@@ -572,43 +352,80 @@ std::unique_ptr<Database> Database::open(const QString& root, const OpenOptions&
     std::unique_ptr<Database> db(new Database());
     db->root_ = QDir(root).absolutePath();
     db->catalogue_ = options.catalogue;
-    QString path = db->databasePath();
-    if (!options.create && !QFileInfo::exists(path))
-        throw StorageError(StorageErrorKind::NotFound,
-                           QStringLiteral("V adresáři %1 není databáze brix.sqlite").arg(root));
-    int flags =
-        SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = db->db_ ? QString::fromUtf8(sqlite3_errmsg(db->db_)) : QString();
-        throw StorageError(StorageErrorKind::Other,
-                           QStringLiteral("Databázi %1 nelze otevřít: %2").arg(path, msg));
+    const QString server = options.localFile ? QString() : storageServer(db->root_);
+    if (!server.isEmpty()) {
+        db->conn_ = openPostgres(server, options.busyTimeoutMs);
+        if (!options.create &&
+            db->conn_->columns(db->catalogue().tables().front().sqlName).isEmpty())
+            throw StorageError(StorageErrorKind::NotFound,
+                               QStringLiteral("Databáze na serveru %1 neobsahuje tabulky "
+                                              "datového adresáře %2")
+                                   .arg(db->conn_->description(), root));
+    } else {
+        const QString path = db->databasePath();
+        if (!options.create && !QFileInfo::exists(path))
+            throw StorageError(StorageErrorKind::NotFound,
+                               QStringLiteral("V adresáři %1 není databáze brix.sqlite").arg(root));
+        const QString network = networkFileSystem(db->root_);
+        try {
+            db->conn_ = openSqlite(path, options.create, options.busyTimeoutMs,
+                                   options.singleCopy || !network.isEmpty());
+        } catch (const StorageError& e) {
+            if (e.kind() != StorageErrorKind::Busy) throw;
+            const QString where =
+                network.isEmpty() ? QStringLiteral("Databázi brix.sqlite datového adresáře %1")
+                                        .arg(QDir::toNativeSeparators(db->root_))
+                                  : QStringLiteral("Datový adresář %1 je na síťovém disku (%2), "
+                                                   "kde databázi brix.sqlite")
+                                        .arg(QDir::toNativeSeparators(db->root_), network);
+            throw StorageError(
+                StorageErrorKind::Busy,
+                where + QStringLiteral(" smí používat jen jeden program najednou a právě ji "
+                                       "používá jiný. Pro práci více pracovišť najednou uložte "
+                                       "tabulky na databázový server: v souboru brix.ini "
+                                       "datového adresáře uveďte v oddílu [Databaze] položku "
+                                       "Server (brix-db init ADRESÁŘ --server ADRESA)."));
+        }
     }
-    sqlite3_extended_result_codes(db->db_, 0);
-    sqlite3_busy_timeout(db->db_, options.busyTimeoutMs);
-    czech::registerSqliteFunctions(db->db_);
-    {
-        Statement mode = db->prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db->walMode_ = mode.step() &&
-                       mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    }
-    db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    db->exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     if (options.create) {
         for (const QString& d : Catalogue::dataDirectories() + Catalogue::otherDirectories())
             QDir().mkpath(resolvePath(db->root_, d).path);
     }
+    // The store's own objects (a server's collation and functions) before the tables use them.
+    db->checkCollation();
     if (options.upgrade) db->upgradeSchema();
     db->checkExternalChanges();
     return db;
 }
 
-Database::~Database() {
-    if (db_) sqlite3_close_v2(db_);
+Database::~Database() = default;
+
+bool Database::createServerDatabase(const QString& server) {
+    return createPostgresDatabase(server);
 }
 
 QString Database::databasePath() const {
     return QDir(root_).filePath(QStringLiteral("brix.sqlite"));
+}
+
+QString Database::storageDescription() const {
+    return conn_->description();
+}
+
+bool Database::onServer() const {
+    return conn_->kind() == BackendKind::Postgres;
+}
+
+sqlite3* Database::handle() const {
+    return conn_->sqliteHandle();
+}
+
+pg_conn* Database::pgHandle() const {
+    return conn_->pgHandle();
+}
+
+BackendKind Database::backend() const {
+    return conn_->kind();
 }
 
 const Catalogue& Database::catalogue() const {
@@ -647,6 +464,25 @@ const TableDef& Database::defineTable(TableDef def) {
     return *kept;
 }
 
+void Database::dropTable(const QString& address) {
+    const QString key = Catalogue::normalizeAddress(address);
+    auto it = runtimeByAddress_.find(key);
+    if (it == runtimeByAddress_.end()) return;
+    const TableDef* def = it.value();
+    {
+        Transaction tx(*this);
+        QString name = def->sqlName;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(name));
+        tx.commit();
+    }
+    noteWrite();
+    columnCache_.remove(def->sqlName);
+    runtimeByAddress_.erase(it);
+    std::erase_if(runtimeTables_,
+                  [def](const std::unique_ptr<TableDef>& t) { return t.get() == def; });
+}
+
 const TableDef& Database::table(const QString& address, const QString& baseDirectory) const {
     const TableDef* t = findTable(address, baseDirectory);
     if (!t)
@@ -656,25 +492,45 @@ const TableDef& Database::table(const QString& address, const QString& baseDirec
 }
 
 void Database::exec(const QString& sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        QString msg = err ? QString::fromUtf8(err) : QString();
-        sqlite3_free(err);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw error(rc, msg);
-        throw StorageError(StorageErrorKind::Other, QStringLiteral("Chyba databáze: %1").arg(msg));
-    }
+    conn_->exec(sql);
+}
+
+Statement Database::prepare(const QString& sql) const {
+    return Statement(conn_->prepare(sql));
+}
+
+void Database::relaxDurability() {
+    conn_->relaxDurability();
+}
+
+std::unique_ptr<BulkLoader>
+Database::bulkLoader(const QString& table, const QVector<FieldDef>& columns, bool withRowids) {
+    return conn_->bulkLoader(table, columns, withRowids);
 }
 
 QStringList Database::physicalColumns(const TableDef& def) const {
     auto it = columnCache_.constFind(def.sqlName);
     if (it != columnCache_.constEnd()) return it.value();
-    QStringList cols;
-    Statement st(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(def.sqlName)));
-    while (st.step())
-        cols << st.columnText(1).toLower();
+    const QStringList cols = conn_->columns(def.sqlName);
     columnCache_.insert(def.sqlName, cols);
     return cols;
+}
+
+QStringList Database::storedTables() const {
+    return conn_->tables();
+}
+
+QVector<FieldDef> Database::storedFields(const QString& sqlName) const {
+    return conn_->fieldDefs(sqlName);
+}
+
+void Database::ensureTable(const TableDef& def) {
+    columnCache_.remove(def.sqlName);
+    if (tableComplete(def, indexColumns())) return;
+    Transaction tx(*this);
+    createOrUpgrade(def);
+    tx.commit();
+    noteWrite();
 }
 
 bool Database::hasPhysicalColumn(const TableDef& def, const QString& field) const {
@@ -682,13 +538,7 @@ bool Database::hasPhysicalColumn(const TableDef& def, const QString& field) cons
 }
 
 QHash<QString, QStringList> Database::indexColumns() const {
-    QHash<QString, QStringList> indexes;
-    Statement st(db_, QStringLiteral("SELECT m.name, i.name FROM sqlite_master AS m, "
-                                     "pragma_index_info(m.name) AS i WHERE m.type = 'index' "
-                                     "ORDER BY m.name, i.seqno"));
-    while (st.step())
-        indexes[st.columnText(0)] << st.columnText(1).toLower();
-    return indexes;
+    return conn_->indexColumns();
 }
 
 namespace {
@@ -735,31 +585,19 @@ void Database::createOrUpgrade(const TableDef& t) {
     columnCache_.remove(t.sqlName);
     QStringList existing = physicalColumns(t);
     if (existing.isEmpty()) {
-        QStringList cols;
-        for (const FieldDef& f : t.fields)
-            cols << quoted(f.name) + QLatin1Char(' ') + sqlTypeOf(f);
-        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.sqlName), cols.join(", ")));
+        conn_->createTable(t.sqlName, t.fields);
     } else {
         for (const FieldDef& f : t.fields)
-            if (!existing.contains(f.name.toLower()))
-                exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                         .arg(quoted(t.sqlName), quoted(f.name), sqlTypeOf(f)));
+            if (!existing.contains(f.name.toLower())) conn_->addColumn(t.sqlName, f);
     }
     columnCache_.remove(t.sqlName);
-    auto quoteAll = [](const QStringList& fs) {
-        QStringList q;
-        for (const QString& f : fs)
-            q << quoted(f);
-        return q.join(", ");
-    };
     // An index whose fields the catalogue changed since the root was made is built again.
     const QHash<QString, QStringList> present = indexColumns();
     for (const auto& [name, fields] : indexesOf(t)) {
         auto it = present.constFind(name);
         if (it != present.constEnd() && *it == lowered(fields)) continue;
-        if (it != present.constEnd()) exec(QStringLiteral("DROP INDEX %1").arg(quoted(name)));
-        exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                 .arg(quoted(name), quoted(t.sqlName), quoteAll(fields)));
+        if (it != present.constEnd()) conn_->dropIndex(name);
+        conn_->createIndex(name, t.sqlName, fields);
     }
 }
 
@@ -773,8 +611,15 @@ void Database::upgradeSchema() {
     tx.commit();
 }
 
+void Database::checkCollation() {
+    if (conn_->collationCurrent()) return;
+    Transaction tx(*this);
+    conn_->updateCollation();
+    tx.commit();
+}
+
 qint64 Database::changeCount() const {
-    return sqlite3_total_changes64(db_);
+    return conn_->totalChanges();
 }
 
 quint64 Database::generation() {
@@ -782,71 +627,21 @@ quint64 Database::generation() {
     return generation_;
 }
 
-// The header of the write-ahead log's index, which every commit rewrites (its change counter
-// and last frame), read without a lock from the shared memory SQLite maps for the log. False
-// when the database keeps no log in shared memory.
-bool Database::walIndexHeader(unsigned char* out) {
-    if (!walIndex_ && !noWalIndex_) {
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap) {
-            noWalIndex_ = true;
-            return false;
-        }
-        // The first page of the index, as the log itself maps it; not there before the log's
-        // first use (then asked again next time).
-        volatile void* region = nullptr;
-        if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) == SQLITE_OK && region)
-            walIndex_ = static_cast<const volatile unsigned char*>(region);
-    }
-    if (!walIndex_) return false;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    // Word by word: the region is page-aligned, and this runs before every move of a cursor.
-    const auto* words = reinterpret_cast<const volatile std::uint64_t*>(walIndex_);
-    for (int i = 0; i < kWalHeaderSize / 8; ++i) {
-        const std::uint64_t w = words[i];
-        std::memcpy(out + 8 * i, &w, 8);
-    }
-    return true;
-}
-
 void Database::checkExternalChanges() {
     // Holding the write lock, this copy is the only one that can commit.
     if (depth_ > 0) return;
-    // PRAGMA data_version decides whether another copy committed, but asking it begins a read
-    // transaction, which costs more than reading a row. The log's index header changes with
-    // every commit of any copy, so while it is the header seen before the last question nothing
-    // was committed since, and the question is skipped. The header is taken before asking: a
-    // commit between the two is then seen twice, never missed.
-    unsigned char header[kWalHeaderSize];
-    const bool peeked = walMode_ && walIndexHeader(header);
-    if (peeked && dataVersion_ != -1 && std::memcmp(header, walHeader_, kWalHeaderSize) == 0)
-        return;
-    if (peeked) std::memcpy(walHeader_, header, kWalHeaderSize);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) != SQLITE_OK) return;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        qint64 v = sqlite3_column_int64(st, 0);
-        if (dataVersion_ != -1 && v != dataVersion_) ++generation_;
-        dataVersion_ = v;
-    }
-    sqlite3_finalize(st);
+    if (conn_->othersCommitted()) ++generation_;
 }
 
 Database::Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
     if (level_ == 0) {
-        // A cursor's read statement that is still positioned on its row holds a read snapshot;
-        // taking the write lock from a snapshot older than another copy's commit fails at once
-        // instead of waiting. The row is already loaded, so the statements are reset first.
-        for (sqlite3_stmt* s = sqlite3_next_stmt(db_.db_, nullptr); s;
-             s = sqlite3_next_stmt(db_.db_, s))
-            if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s)) sqlite3_reset(s);
-        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        db_.conn_->begin();
         ++db_.writeEpoch_;
         // Whatever another copy committed before the lock was taken counts from here on.
         db_.checkExternalChanges();
-    } else
-        db_.exec(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    } else {
+        db_.conn_->savepoint(level_);
+    }
     ++db_.depth_;
 }
 
@@ -856,9 +651,9 @@ Database::Transaction::~Transaction() {
     ++db_.writeEpoch_;
     try {
         if (level_ == 0)
-            db_.exec(QStringLiteral("ROLLBACK"));
+            db_.conn_->rollback();
         else
-            db_.exec(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(level_));
+            db_.conn_->rollbackTo(level_);
     } catch (...) {
     }
     db_.columnCache_.clear();
@@ -868,9 +663,9 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
     if (done_) return;
     if (level_ == 0)
-        db_.exec(QStringLiteral("COMMIT"));
+        db_.conn_->commit();
     else
-        db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
+        db_.conn_->release(level_);
     --db_.depth_;
     done_ = true;
 }

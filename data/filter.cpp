@@ -14,7 +14,9 @@
 namespace brix {
 
 QString sqlIdentifier(const QString& name) {
-    QString n = name;
+    // In lower case: a server keeps quoted names as spelt, and the tables' columns are made so
+    // (SQLite ignores the case of names anyway).
+    QString n = name.toLower();
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
@@ -230,7 +232,7 @@ private:
         t.andTerms = terms;
         if (terms > kMaxAndTerms) {
             // Blank and false are the same to a filter, so coalesce changes no answer.
-            t.sql = QLatin1String("coalesce(") + t.sql + QLatin1String(", 0)");
+            t.sql = QLatin1String("coalesce(") + t.sql + QLatin1String(", FALSE)");
             t.andTerms = 1;
         }
         return t;
@@ -252,7 +254,7 @@ private:
             // A blank comparison is neither true nor false; "not" of it is true.
             Term t;
             t.sql = (inner.compound ? inner.sql : QLatin1Char('(') + inner.sql + QLatin1Char(')')) +
-                    QLatin1String(" IS NOT 1");
+                    QLatin1String(" IS NOT TRUE");
             t.params = std::move(inner.params);
             t.kinds = std::move(inner.kinds);
             return t;
@@ -316,7 +318,7 @@ private:
             else if (op == QLatin1String("<>"))
                 t.sql = col + QLatin1String(" IS NOT NULL");
             else
-                t.sql = QStringLiteral("0");
+                t.sql = QStringLiteral("1 = 0");
             return t;
         }
         QString text = value.text;
@@ -376,6 +378,14 @@ private:
             if (storedAtFourPlaces(*f)) {
                 if (auto four = Decimal::parse(v)) return fourPlaces(col, op, *four);
             }
+            if (isIntegerKind(f->kind)) {
+                bool exact = false;
+                const qint64 n = v.toLongLong(&exact);
+                if (!exact) return wholeNumbers(col, op, d);
+                bound = n;
+                kind = FieldKind::LongInt;
+                break;
+            }
             bound = d;
             kind = FieldKind::Float;
         }
@@ -411,7 +421,7 @@ private:
             QString prefix = text.left(text.size() - 1);
             // "*" alone is any value, a blank one too.
             if (prefix.isEmpty()) {
-                t.sql = QStringLiteral("1");
+                t.sql = QStringLiteral("1 = 1");
                 return t;
             }
             if (opt_.caseInsensitive) {
@@ -453,6 +463,49 @@ private:
         }
         t.sql = QStringLiteral("%1 %2 ?%3").arg(lhs, op, collate);
         if (op == QLatin1String("=")) t.inLhs = lhs + collate;
+        return t;
+    }
+
+    // An integer field against any number: the same comparison with a whole number (or none),
+    // so that the value is bound as an integer, which an index of the field takes (and a server
+    // compares with its integer column).
+    static Term wholeNumbers(const QString& col, const QString& op, double d) {
+        Term t;
+        constexpr double kTop = 9223372036854775807.0; // 2^63, the first value past qint64
+        const double down = std::floor(d), up = std::ceil(d);
+        auto bound = [&](double v) {
+            t.add(qint64(v), FieldKind::LongInt);
+            return QStringLiteral("?");
+        };
+        const bool whole = down == up;
+        if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+            const bool none = !whole || d >= kTop || d < -kTop;
+            if (op == QLatin1String("=")) {
+                if (none) {
+                    t.sql = QStringLiteral("1 = 0");
+                    return t;
+                }
+                t.sql = col + QLatin1String(" = ") + bound(d);
+                t.inLhs = col;
+                return t;
+            }
+            t.sql = none ? QStringLiteral("1 = 1")
+                         : QStringLiteral("(%1 IS NULL OR %1 <> %2)").arg(col, bound(d));
+            return t;
+        }
+        // x < d: x <= floor of the largest whole number below d; x > d: x >= the smallest above.
+        const bool below = op == QLatin1String("<") || op == QLatin1String("<=");
+        const double edge = below ? (op == QLatin1String("<") && whole ? d - 1 : down)
+                                  : (op == QLatin1String(">") && whole ? d + 1 : up);
+        if (edge >= kTop) {
+            t.sql = below ? col + QLatin1String(" IS NOT NULL") : QStringLiteral("1 = 0");
+            return t;
+        }
+        if (edge < -kTop) {
+            t.sql = below ? QStringLiteral("1 = 0") : col + QLatin1String(" IS NOT NULL");
+            return t;
+        }
+        t.sql = col + (below ? QLatin1String(" <= ") : QLatin1String(" >= ")) + bound(edge);
         return t;
     }
 

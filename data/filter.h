@@ -33,7 +33,7 @@ struct SqlCondition {
 SqlCondition translateFilter(const QString& expression, const TableDef& table,
                              const FilterOptions& options);
 
-// Quoted SQL identifier.
+// Quoted SQL identifier, in lower case (the columns and tables of both stores are named so).
 QString sqlIdentifier(const QString& name);
 
 } // namespace brix

@@ -2,7 +2,7 @@
 
 #include "catalogue.h"
 
-#include <sqlite3.h>
+#include <optional>
 
 namespace brix {
 
@@ -30,8 +30,8 @@ QString quotedSql(const QString& id) {
 
 } // namespace
 
-QString translateTableNames(const QString& sql, const Database& db,
-                            const QString& workingDirectory) {
+QString translateTableNames(const QString& sql, const Database& db, const QString& workingDirectory,
+                            QVector<const TableDef*>* tables) {
     QString out;
     out.reserve(sql.size() + 32);
     const int n = int(sql.size());
@@ -45,6 +45,7 @@ QString translateTableNames(const QString& sql, const Database& db,
         if (!t)
             throw StorageError(StorageErrorKind::NotFound,
                                QStringLiteral("Tabulka %1 neexistuje").arg(address), address);
+        if (tables && !tables->contains(t)) tables->push_back(t);
         return quotedSql(t->sqlName);
     };
     while (i < n) {
@@ -166,8 +167,54 @@ void Query::setSql(const QString& sql) {
     sql_ = sql;
 }
 
-QString Query::translatedSql() const {
-    return translateTableNames(sql_, db_, workDir_);
+QString Query::translatedSql(QVector<const TableDef*>* tables) const {
+    QString sql = translateTableNames(sql_, db_, workDir_, tables);
+    for (auto it = conditions_.constBegin(); it != conditions_.constEnd(); ++it) {
+        // Each "?" of the condition becomes a parameter of its own name; the condition's text
+        // holds no literals, only identifiers, operators and parameters.
+        QString cond = it.value().sql;
+        if (cond.isEmpty()) cond = QStringLiteral("1 = 1");
+        QString named;
+        int n = 0;
+        for (QChar c : cond) {
+            if (c == QLatin1Char('?'))
+                named += QStringLiteral(":QC_%1_%2").arg(it.key()).arg(++n);
+            else
+                named += c;
+        }
+        const QString token = QLatin1Char(':') + it.key();
+        for (qsizetype at = sql.indexOf(token, 0, Qt::CaseInsensitive); at >= 0;
+             at = sql.indexOf(token, at, Qt::CaseInsensitive)) {
+            const qsizetype end = at + token.size();
+            if (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_'))) {
+                at = end;
+                continue;
+            }
+            const QString replacement = QLatin1Char('(') + named + QLatin1Char(')');
+            sql.replace(at, token.size(), replacement);
+            at += replacement.size();
+        }
+    }
+    return sql;
+}
+
+void Query::setCondition(const QString& name, const SqlCondition& condition) {
+    const QString key = (name.startsWith(QLatin1Char(':')) ? name.mid(1) : name).toUpper();
+    prepared_.reset();
+    for (auto it = conditionValues_.begin(); it != conditionValues_.end();)
+        it = it.key().startsWith(QStringLiteral("QC_") + key + QLatin1Char('_'))
+                 ? conditionValues_.erase(it)
+                 : std::next(it);
+    conditions_.insert(key, condition);
+    for (int i = 0; i < condition.params.size(); ++i)
+        conditionValues_.insert(QStringLiteral("QC_%1_%2").arg(key).arg(i + 1),
+                                {condition.params[i], condition.kinds.value(i, FieldKind::Text)});
+}
+
+const FieldDef* Query::tableField(const QString& column) const {
+    for (const TableDef* t : tables_)
+        if (const FieldDef* f = t->field(column)) return f;
+    return nullptr;
 }
 
 void Query::setParam(const QString& name, const QVariant& value) {
@@ -176,13 +223,19 @@ void Query::setParam(const QString& name, const QVariant& value) {
 }
 
 Statement& Query::prepareBound() {
-    if (!prepared_) prepared_ = std::make_unique<Statement>(db_.prepare(translatedSql()));
+    if (!prepared_) {
+        tables_.clear();
+        prepared_ = std::make_unique<Statement>(db_.prepare(translatedSql(&tables_)));
+    }
     Statement& st = *prepared_;
     st.reset();
     const int count = st.parameterCount();
     for (int p = 1; p <= count; ++p) {
-        const char* raw = sqlite3_bind_parameter_name(st.handle(), p);
-        QString name = raw ? QString::fromUtf8(raw).mid(1).toUpper() : QString();
+        const QString name = st.parameterName(p).toUpper();
+        if (auto c = conditionValues_.constFind(name); c != conditionValues_.constEnd()) {
+            st.bind(p, c->first, c->second);
+            continue;
+        }
         auto it = params_.constFind(name);
         if (name.isEmpty() || it == params_.constEnd())
             throw StorageError(StorageErrorKind::NotFound,
@@ -201,56 +254,50 @@ void Query::open() {
         Statement& st;
         ~Reset() { st.reset(); }
     } reset{st};
+    // The first row first: a server describes the result's columns with it.
+    bool row = st.step();
     const int cols = st.columnCount();
     fields_.resize(cols);
     QVector<bool> known(cols, false);
     for (int c = 0; c < cols; ++c) {
         FieldDef& f = fields_[c];
-        f.name = st.columnName(c);
-        QString decl = st.columnDeclType(c);
-        bool k = false;
-        f.kind = kindOfDeclType(decl, &k);
-        known[c] = k && !decl.isEmpty();
-        int open = decl.indexOf(QLatin1Char('('));
-        if (open >= 0)
-            f.size = decl.mid(open + 1, decl.indexOf(QLatin1Char(')')) - open - 1).toInt();
+        // A column of a table read under its own name is named as the catalogue spells it (a
+        // server gives the names in lower case) and is of the field's kind (a server's column
+        // does not tell money from a float, or a logical field from a small integer).
+        const FieldDef* pole = tableField(st.columnName(c));
+        f.name = pole ? pole->name : st.columnName(c);
+        known[c] = st.declaredKind(c, &f.kind, &f.size);
+        if (known[c] && pole) {
+            f.kind = pole->kind;
+            f.size = pole->size;
+        }
+        if (!known[c]) {
+            f.kind = FieldKind::Text;
+            f.size = 0;
+        }
     }
     // Columns without a declared type (sums, expressions) take the type of their first value.
     QVector<bool> typed = known;
-    while (st.step()) {
-        QVector<QVariant> row(cols);
+    for (; row; row = st.step()) {
+        QVector<QVariant> values(cols);
         for (int c = 0; c < cols; ++c) {
             if (!typed[c] && !st.isNull(c)) {
-                switch (sqlite3_column_type(st.handle(), c)) {
-                case SQLITE_INTEGER:
-                    fields_[c].kind = FieldKind::LongInt;
-                    break;
-                case SQLITE_FLOAT:
-                    fields_[c].kind = FieldKind::Float;
-                    break;
-                case SQLITE_BLOB:
-                    fields_[c].kind = FieldKind::Blob;
-                    break;
-                default:
-                    fields_[c].kind = FieldKind::Memo;
-                    break;
-                }
+                fields_[c].kind = st.isInteger(c) ? FieldKind::LongInt
+                                  : st.isReal(c)  ? FieldKind::Float
+                                  : st.isBlob(c)  ? FieldKind::Blob
+                                                  : FieldKind::Memo;
                 typed[c] = true;
             }
-            if (typed[c]) {
-                row[c] = st.column(c, fields_[c].kind);
-            } else {
-                row[c] = QVariant();
-            }
+            if (typed[c]) values[c] = st.column(c, fields_[c].kind);
         }
-        rows_.push_back(std::move(row));
+        rows_.push_back(std::move(values));
     }
     // An untyped column whose first values were blank: read the rest plainly.
     for (int c = 0; c < cols; ++c)
         if (!known[c])
-            for (auto& row : rows_)
-                if (row[c].isValid() && fields_[c].kind == FieldKind::LongInt &&
-                    row[c].typeId() == QMetaType::Double)
+            for (auto& r : rows_)
+                if (r[c].isValid() && fields_[c].kind == FieldKind::LongInt &&
+                    r[c].typeId() == QMetaType::Double)
                     fields_[c].kind = FieldKind::Float;
     active_ = true;
     first();
@@ -266,10 +313,15 @@ void Query::close() {
 
 int Query::execute() {
     close();
+    // A write takes the write lock, as every write of the storage layer does.
+    std::optional<Database::Transaction> tx;
+    if (!db_.inTransaction()) tx.emplace(db_);
     Statement& st = prepareBound();
     st.exec();
+    const qint64 changed = st.changes();
+    if (tx) tx->commit();
     db_.noteWrite();
-    return sqlite3_changes(db_.handle());
+    return int(changed);
 }
 
 void Query::first() {

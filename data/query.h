@@ -5,6 +5,7 @@
 // next, eof, fields by name.
 #include "database.h"
 #include "field.h"
+#include "filter.h"
 
 #include <QHash>
 #include <QVector>
@@ -26,11 +27,16 @@ public:
         workDir_ = dir;
     }
     // The SQL text the database runs (table names translated), for diagnostics.
-    QString translatedSql() const;
+    QString translatedSql(QVector<const TableDef*>* tables = nullptr) const;
 
     void setParam(const QString& name, const QVariant& value); // name without the colon
     QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
     void clearParams() { params_.clear(); }
+    // A condition of the filter language (translateFilter: a table's filter as SQL) standing
+    // where ":NAME" stands in the text as a whole term ("WHERE :VYBER AND ..."); its values are
+    // bound as the fields they compare with. An empty condition is true. The condition's text is
+    // the storage layer's own, never a user's: what the user typed is among its values.
+    void setCondition(const QString& name, const SqlCondition& condition);
 
     void open(); // runs a SELECT and reads its rows
     void close();
@@ -65,20 +71,27 @@ private:
     // The statement of the text, prepared once while the text stays (an open query run again with
     // other parameters reuses it), reset and bound anew.
     Statement& prepareBound();
+    // The field of a table the statement reads that has the column's name.
+    const FieldDef* tableField(const QString& column) const;
 
     Database& db_;
     QString sql_, workDir_;
     QHash<QString, QVariant> params_;
+    // The conditions by name, and the name each of their values is bound under.
+    QHash<QString, SqlCondition> conditions_;
+    QHash<QString, QPair<QVariant, FieldKind>> conditionValues_;
     QVector<FieldDef> fields_;
     QVector<QVector<QVariant>> rows_;
     std::unique_ptr<Statement> prepared_;
+    QVector<const TableDef*> tables_; // the tables the statement reads
     int pos_ = 0;
     bool active_ = false, eof_ = true, bof_ = true;
 };
 
 // Replaces the table addresses after FROM, JOIN, INTO, UPDATE (and in FROM lists) with the SQL
 // tables of the catalogue; string literals, identifiers of columns and parameters stay as they are.
-QString translateTableNames(const QString& sql, const Database& db,
-                            const QString& workingDirectory);
+// `tables` gets the tables named.
+QString translateTableNames(const QString& sql, const Database& db, const QString& workingDirectory,
+                            QVector<const TableDef*>* tables = nullptr);
 
 } // namespace brix

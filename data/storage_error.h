@@ -14,6 +14,8 @@ enum class StorageErrorKind {
     ForeignKeyViolation,  // a posted item names a product that does not exist
     DetailRecordsExist,   // a deleted record still has dependent records
     Busy,                 // another copy of the program holds the database longer than we wait
+    ConnectionLost,       // the connection to the database server broke (what was being written
+                          // in its transaction is rolled back; the next action connects again)
     FilterSyntax,         // a filter expression cannot be read
     NotFound,             // a table, field or index the caller named does not exist
     State,                // the operation does not fit the table's state (edit without a record...)

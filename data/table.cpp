@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include <sqlite3.h>
+#include "backend.h"
 
 namespace brix {
 
@@ -154,6 +154,8 @@ void Table::init(const QStringList& onlyFields) {
     insertSql_ =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(q(def_.sqlName), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    // A server gives the row number of the row written back with it.
+    if (db_.backend() == BackendKind::Postgres) insertSql_ += QLatin1String(" RETURNING rowid");
     updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                      .arg(q(def_.sqlName), sets.join(QLatin1String(", ")));
     indexName_ = projection_ ? QString() : def_.defaultIndex;
@@ -181,10 +183,13 @@ bool Table::stillAsRead(const ReadStamp& s) const {
 void Table::orderChanged() {
     orderSql_.clear();
     QStringList forward, back;
+    // Blanks come first (a server puts them last unless told).
+    const bool server = db_.backend() == BackendKind::Postgres;
     for (const QString& f : orderFields_) {
         orderSql_ << q(f);
-        forward << orderSql_.back();
-        back << orderSql_.back() + QLatin1String(" DESC");
+        forward << orderSql_.back() + (server ? QLatin1String(" NULLS FIRST") : QLatin1String(""));
+        back << orderSql_.back() +
+                    (server ? QLatin1String(" DESC NULLS LAST") : QLatin1String(" DESC"));
     }
     forward << QStringLiteral("rowid");
     back << QStringLiteral("rowid DESC");
@@ -376,7 +381,7 @@ SqlCondition Table::keyCompare(const QStringList& fields, const QVariantList& va
         FieldKind k = kindOf(fields[i]);
         if (greaterEq) {
             if (v.isNull())
-                return last ? QStringLiteral("1")
+                return last ? QStringLiteral("1 = 1")
                             : QStringLiteral("(%1 IS NOT NULL OR %2)").arg(col, build(i + 1));
             if (last) {
                 c.add(v, k);
@@ -511,7 +516,7 @@ SqlCondition Table::baseCondition() {
         }
         if (none) {
             m = SqlCondition();
-            m.sql = QStringLiteral("0");
+            m.sql = QStringLiteral("1 = 0");
         } else {
             if (!masterSqlValid_) {
                 QStringList parts;
@@ -1228,7 +1233,8 @@ bool Table::locate(const QString& fieldList, const QVariantList& values,
             if (options.caseInsensitive) s = s.toLower();
             QString lhs =
                 options.caseInsensitive ? QStringLiteral("czech_fold(%1)") : QStringLiteral("%1");
-            if (options.partialKey && !options.contains && options.caseInsensitive) {
+            if (options.partialKey && !options.contains && options.caseInsensitive &&
+                db_.backend() == BackendKind::Sqlite) {
                 // The built-in GLOB with both cases of each letter picks the candidates without a
                 // call into our functions per record; the Czech fold then decides. (A GLOB that
                 // begins with "*" costs more per record than the fold itself.)
@@ -1239,7 +1245,10 @@ bool Table::locate(const QString& fieldList, const QVariantList& values,
                 }
             }
             if (options.contains)
-                parts << QStringLiteral("instr(%1, ?) > 0").arg(lhs.arg(col));
+                parts << (db_.backend() == BackendKind::Sqlite
+                              ? QStringLiteral("instr(%1, ?) > 0")
+                              : QStringLiteral("strpos(%1, ?) > 0"))
+                             .arg(lhs.arg(col));
             else if (options.partialKey)
                 parts << lhs.arg(QStringLiteral("substr(%1, 1, %2)").arg(col).arg(s.size())) +
                              QLatin1String(" = ?");
@@ -1378,21 +1387,30 @@ void Table::edit() {
 
 bool Table::rowExists(const TableDef& t, const QStringList& fields, const QVector<QVariant>& values,
                       qint64 exceptRowid, std::shared_ptr<Statement>* slot) {
+    // Blanks compare equal: "IS NULL" for them, so that each part seeks on an index (a
+    // comparison that also takes blanks would not, on a server).
     SqlCondition c;
+    bool blank = false;
     for (int i = 0; i < fields.size(); ++i) {
+        if (values[i].isNull()) {
+            blank = true;
+            continue;
+        }
         const FieldDef* f = t.field(fields[i]);
         c.add(values[i], f ? f->kind : FieldKind::Text);
     }
     if (exceptRowid > 0) c.add(exceptRowid, FieldKind::LongInt);
     auto sql = [&] {
         QStringList parts;
-        for (const QString& f : fields)
-            parts << q(f) + QLatin1String(" IS ?");
+        for (int i = 0; i < fields.size(); ++i)
+            parts << q(fields[i]) +
+                         (values[i].isNull() ? QLatin1String(" IS NULL") : QLatin1String(" = ?"));
         if (exceptRowid > 0) parts << QStringLiteral("rowid <> ?");
         return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
             .arg(q(t.sqlName), parts.join(QLatin1String(" AND ")));
     };
-    Statement& st = slot ? prepared(*slot, sql) : cached(sql());
+    // The statement kept in `slot` is the one without blanks.
+    Statement& st = slot && !blank ? prepared(*slot, sql) : cached(sql());
     bindAll(st, c);
     bool found = st.step();
     st.reset();
@@ -1477,7 +1495,7 @@ void Table::doPost() {
     }
     for (int i = 0; i < physicalCount_; ++i) {
         if (fields_[i].kind != FieldKind::AutoInc || !buf_[i].isNull()) continue;
-        Statement& st = cached(QStringLiteral("SELECT ifnull(max(%1), 0) + 1 FROM %2")
+        Statement& st = cached(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
                                    .arg(q(fields_[i].name), q(def_.sqlName)));
         st.step();
         buf_[i] = QVariant(qint64(st.columnInt(0)));
@@ -1522,8 +1540,8 @@ void Table::doPost() {
         for (int i = 0; i < physicalCount_; ++i)
             st.bind(i + 1, buf_[i], fields_[i].kind);
         st.exec();
-        db_.noteCursorWrite(writes_, sqlite3_changes64(db_.handle()));
-        rowid_ = sqlite3_last_insert_rowid(db_.handle());
+        db_.noteCursorWrite(writes_, st.changes());
+        rowid_ = st.insertedRowid();
     } else if (conflictPolicy_ == ConflictPolicy::Overwrite || !stored) {
         // The buffer over whatever is stored.
         Statement& st = prepared(updateSt_, [&] { return updateSql_; });
@@ -1531,7 +1549,7 @@ void Table::doPost() {
             st.bind(i + 1, buf_[i], fields_[i].kind);
         st.bind(physicalCount_ + 1, rowid_, FieldKind::LongInt);
         st.exec();
-        db_.noteCursorWrite(writes_, sqlite3_changes64(db_.handle()));
+        db_.noteCursorWrite(writes_, st.changes());
     } else {
         // Only the fields that differ from the stored record: the indexes of the others stay.
         QByteArray changed(physicalCount_, '0');
@@ -1555,7 +1573,7 @@ void Table::doPost() {
                 if (changed[i] == '1') st.bind(++n, buf_[i], fields_[i].kind);
             st.bind(n + 1, rowid_, FieldKind::LongInt);
             st.exec();
-            db_.noteCursorWrite(writes_, sqlite3_changes64(db_.handle()));
+            db_.noteCursorWrite(writes_, st.changes());
         }
     }
     if (tx) tx->commit();
@@ -1646,7 +1664,7 @@ void Table::doDelete() {
         deleteSt_, [&] { return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tableSql_); });
     st.bind(1, rowid_, FieldKind::LongInt);
     st.exec();
-    db_.noteCursorWrite(writes_, sqlite3_changes64(db_.handle()));
+    db_.noteCursorWrite(writes_, st.changes());
     if (tx) tx->commit();
 }
 

@@ -5,6 +5,7 @@
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
+#include "demo_rok.h"
 #include "demo_sklad.h"
 #include "demo_varianty.h"
 #include "demo_vyrobky.h"
@@ -14,6 +15,7 @@
 #include "prikazy.h"
 #include "storage_error.h"
 #include "table.h"
+#include "util/iban.h"
 #include "util/nastaveni.h"
 
 #include <QDate>
@@ -42,6 +44,8 @@ VysledekDema VytvorDemo(const QString& koren) {
         v.vyrobku += demo::NaplnVarianty(db);
         demo::NaplnCeny(db);
         demo::NaplnSklad(db);
+        demo::NaplnRokDokladu(db);
+        demo::ZapisCenikDodavatele(db);
         {
             Table t(db, QStringLiteral("Ciselnik\\Sklady"));
             t.open();
@@ -88,7 +92,11 @@ VysledekDema VytvorDemo(const QString& koren) {
         f.ICO = QStringLiteral("27145631");
         f.DIC = QStringLiteral("CZ27145631");
         f.Banka = QStringLiteral("Komerční banka Kolín");
-        f.Ucet = QStringLiteral("123456789/0100");
+        f.Ucet = QStringLiteral("123456702/0100");
+        // The account's IBAN and the bank's BIC: the QR payment and the electronic invoice.
+        f.IBAN = IBANCeskehoUctu(*RozeberCeskyUcet(f.Ucet));
+        f.BIC = QStringLiteral("KOMBCZPP");
+        f.PlatceDPH = true;
         f.Telefon = QStringLiteral("321 712 345");
         f.Fax = QStringLiteral("321 712 346");
         f.CisloRegistrace = QStringLiteral("OR Městský soud v Praze, oddíl C, vložka 98765");

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "datacis.h"
 #include "demo.h"
+#include "demo_rok.h"
 #include "demo_zaklad.h"
 #include "nacteni_dokladu.h"
 #include "number_series.h"
@@ -176,7 +177,7 @@ void NaplnSklad(Database& db) {
                      dm.TableCisUctu, dm.TableSklady})
         t->open();
     Table& sklady = *dm.TableSklady;
-    const QDate zacatekRoku(QDate::currentDate().year(), 1, 1);
+    const QDate zacatekRoku = ZacatekRoku();
 
     // The opening stock of each warehouse: the shop keeps every product, the two others part of
     // the assortment.

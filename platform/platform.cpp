@@ -74,6 +74,12 @@ Platform::~Platform() {
     if (g_installed == this) g_installed = nullptr;
 }
 
+Progress::~Progress() = default;
+
+std::unique_ptr<Progress> Platform::beginProgress(const ProgressRequest&) {
+    return std::make_unique<SilentProgress>();
+}
+
 Platform& Platform::current() {
     if (g_installed) return *g_installed;
     static QtPlatform fallback;
@@ -242,6 +248,16 @@ void placeForm(QWidget& window, QSize size, const QWidget* over) {
     QRect r(QPoint(0, 0), size);
     r.moveCenter(centre);
     window.setGeometry(fitted(r, area));
+}
+
+QSize roomOnScreen(const QWidget& window) {
+    const QPoint at = window.isVisible()      ? window.geometry().center()
+                      : window.parentWidget() ? window.parentWidget()->window()->geometry().center()
+                                              : QPoint(-1, -1);
+    QScreen* screen = at == QPoint(-1, -1) ? nullptr : QGuiApplication::screenAt(at);
+    if (!screen) screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return (screen->availableGeometry() - frameOf(window)).size();
 }
 
 void placeBeside(QWidget& window, const QWidget& other) {

@@ -5,6 +5,7 @@
 // through the one current Platform.  The program installs a QtPlatform at start; tests install
 // a ScriptedPlatform that answers from a queue and records what was shown.
 
+#include "job_progress.h"
 #include "machineconfig.h"
 #include "printer.h"
 #include "titulky.h"
@@ -119,6 +120,9 @@ public:
     // Hourglass cursor; use BusyCursor rather than these.
     virtual void pushBusyCursor() = 0;
     virtual void popBusyCursor() = 0;
+    // The progress window of a long job (job_progress.h), shown until the object goes. This base
+    // gives a progress nobody sees, which never cancels.
+    virtual std::unique_ptr<Progress> beginProgress(const ProgressRequest& request);
 
     // --- clipboard -------------------------------------------------------------------------
     // Puts a plain-text form and, when format is not empty, the same content in the named
@@ -184,6 +188,9 @@ bool restoreFormGeometry(QWidget& window);
 void rememberFormGeometry(const QWidget& window);
 // The window at `size`, as large as the screen allows, centred on it (or on `over`).
 void placeForm(QWidget& window, QSize size, const QWidget* over = nullptr);
+// The largest size the window can take on the screen it is on (or would open on): the screen's
+// available area less the frame the window manager draws around it.
+QSize roomOnScreen(const QWidget& window);
 // The window beside `other` (right of it, else left, else below), on the screen, so that it does
 // not cover it where the screen has room.
 void placeBeside(QWidget& window, const QWidget& other);

@@ -1,6 +1,7 @@
 #include "qtplatform.h"
 
 #include "cashdrawer.h"
+#include "progress_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -181,6 +182,10 @@ void QtPlatform::popBusyCursor() {
     if (busyDepth_ == 0) return;
     --busyDepth_;
     QApplication::restoreOverrideCursor();
+}
+
+std::unique_ptr<Progress> QtPlatform::beginProgress(const ProgressRequest& request) {
+    return showProgressWindow(request);
 }
 
 QString QtPlatform::clipboardMimeType(const QString& format) {

@@ -42,6 +42,7 @@ public:
     void beep() override;
     void pushBusyCursor() override;
     void popBusyCursor() override;
+    std::unique_ptr<Progress> beginProgress(const ProgressRequest& request) override;
 
     void setClipboard(const QString& plainText, const QString& format,
                       const QByteArray& data) override;

@@ -53,6 +53,12 @@ void ScriptedPlatform::fail(const QString& what) {
 }
 
 void ScriptedPlatform::verifyAllUsed() {
+    for (const ProgressCancel& c : progressCancels_)
+        fail(QStringLiteral("expected progress window (\"%1\", cancelled at step %2) was never "
+                            "shown")
+                 .arg(c.contains)
+                 .arg(c.atStep));
+    progressCancels_.clear();
     while (!script_.empty()) {
         const Step& s = script_.front();
         QString detail = s.kind == ShownBox::Kind::Message
@@ -61,6 +67,54 @@ void ScriptedPlatform::verifyAllUsed() {
         fail(QStringLiteral("expected %1 was never shown").arg(kindName(s.kind)) + detail);
         script_.pop_front();
     }
+}
+
+ScriptedPlatform& ScriptedPlatform::cancelProgress(int atStep, const QString& contains) {
+    progressCancels_.push_back({atStep, contains});
+    return *this;
+}
+
+// A recorded progress window: every call lands in the platform's record of it.
+class ScriptedProgress : public Progress {
+public:
+    ScriptedProgress(ScriptedPlatform& p, int index, int cancelAt)
+        : p_(p), index_(index), cancelAt_(cancelAt) {}
+    ~ScriptedProgress() override { record().closed = true; }
+    bool step(qint64 done) override {
+        ShownProgress& r = record();
+        ++r.steps;
+        if (done > 0) r.done = done;
+        if (cancelAt_ > 0 && r.steps >= cancelAt_ && r.cancellable) r.cancelled = true;
+        return !r.cancelled;
+    }
+    void setText(const QString& text) override { record().texts << text; }
+    bool cancelled() const override { return p_.progress_[index_].cancelled; }
+
+private:
+    ShownProgress& record() { return p_.progress_[index_]; }
+    ScriptedPlatform& p_;
+    int index_;
+    int cancelAt_;
+};
+
+std::unique_ptr<Progress> ScriptedPlatform::beginProgress(const ProgressRequest& request) {
+    ShownProgress r;
+    r.caption = request.caption;
+    r.text = request.text;
+    r.texts << request.text;
+    r.total = request.total;
+    r.cancellable = request.cancellable;
+    int cancelAt = 0;
+    if (!progressCancels_.empty()) {
+        const ProgressCancel& c = progressCancels_.front();
+        if (c.contains.isEmpty() || request.caption.contains(c.contains) ||
+            request.text.contains(c.contains)) {
+            cancelAt = std::max(1, c.atStep);
+            progressCancels_.pop_front();
+        }
+    }
+    progress_ << r;
+    return std::make_unique<ScriptedProgress>(*this, int(progress_.size()) - 1, cancelAt);
 }
 
 ScriptedPlatform& ScriptedPlatform::answer(Button b, const QString& textContains,

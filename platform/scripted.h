@@ -33,6 +33,19 @@ struct ShownBox {
     Button defaultButton = Button::None;
 };
 
+// A progress window a job showed: what it said, how far it got, and whether "Přerušit" ended it.
+struct ShownProgress {
+    QString caption;
+    QString text;      // the first line of text
+    QStringList texts; // every line it showed, in order
+    qint64 total = 0;
+    bool cancellable = true;
+    int steps = 0;   // step() calls
+    qint64 done = 0; // the last count reported
+    bool cancelled = false;
+    bool closed = false; // the job ended it
+};
+
 // A print job the scripted platform took: graphic pages as images of the whole paper at the
 // printer's resolution (the painter's origin at the printable area), raw jobs as their bytes.
 struct RecordedPrintJob {
@@ -70,6 +83,11 @@ public:
     // formName, when given, must be the form's objectName or class name.
     ScriptedPlatform& answerModal(FormHandler handler, const QString& formName = {});
 
+    // The next progress window begun (whose caption or text contains `contains`, when given)
+    // gets "Přerušit" pressed at its `atStep`-th step (1 the first): that step and every later
+    // one answer false. Progress windows need no entry in the script otherwise.
+    ScriptedPlatform& cancelProgress(int atStep, const QString& contains = {});
+
     // Boxes with only an OK button need no answer in the queue (they are still recorded).
     void setOkBoxesAnswered(bool on) { okBoxesAnswered_ = on; }
     // Called on every scripting failure; the default records it and prints a warning.  Must
@@ -84,6 +102,9 @@ public:
     int pendingAnswers() const { return int(script_.size()); }
     // Reports the unused answers now and drops them.
     void verifyAllUsed();
+
+    // Every progress window begun, in order.
+    const QList<ShownProgress>& progressWindows() const { return progress_; }
 
     int beeps() const { return beeps_; }
     int busyDepth() const { return busyDepth_; }
@@ -121,6 +142,7 @@ public:
     void beep() override { ++beeps_; }
     void pushBusyCursor() override;
     void popBusyCursor() override;
+    std::unique_ptr<Progress> beginProgress(const ProgressRequest& request) override;
 
     void setClipboard(const QString& plainText, const QString& format,
                       const QByteArray& data) override;
@@ -165,6 +187,14 @@ private:
     // Takes the front step when it is of kind; false (after reporting a failure) otherwise.
     bool takeStep(ShownBox::Kind kind, const QString& what, Step* step);
     QString fileDialog(ShownBox::Kind kind, const QString& cap, const QString& dir);
+
+    struct ProgressCancel {
+        int atStep = 0;
+        QString contains;
+    };
+    std::deque<ProgressCancel> progressCancels_;
+    QList<ShownProgress> progress_;
+    friend class ScriptedProgress;
 
     std::deque<Step> script_;
     QList<ShownBox> shown_;

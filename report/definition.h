@@ -54,6 +54,9 @@ enum ElementKind {
 QString elementKindName(int kind);
 bool isTextKind(int kind);    // 1 to 6
 bool isGraphicKind(int kind); // 7 to 13
+// The symbology (pen style) of a barcode element that is a QR code (report/barcode's `bcQR`):
+// the text printer prints its content as text.
+constexpr int kBarcodeQR = 20;
 
 // Text flags (together with the alignment in bits 0 and 1).
 enum TextFlag {

@@ -642,7 +642,10 @@ QByteArray textGridOutput(const TSestVystup& out, int firstPage, int lastPage) {
         if (out.cancelled) break;
         std::vector<GridRow> grid(static_cast<size_t>(rows));
         for (const TVystPrvek& el : out.pages[size_t(p - 1)].elements) {
-            if (!el.lines || !isTextKind(el.source.kind)) continue;
+            if (!el.lines) continue;
+            if (!isTextKind(el.source.kind) &&
+                !(el.source.kind == KindBarcode && el.source.penStyle == kBarcodeQR))
+                continue;
             const TSiReportElement& s = el.source;
             const int cpi = pitchOf(s.fontName, s.fontSize);
             const int layer = pitchSlot(cpi) * 8 + (s.fontStyle & 7);

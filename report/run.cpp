@@ -381,6 +381,12 @@ TVystPrvek TSestavaTyp::prepareElement(const TSiReportElement& e, double left, d
     } else if (e.kind == KindBarcode) {
         // The content is the first item of the element's list, as it is when placed.
         v.source.value = TCalcType::ofText(itemList(e.text, this).value(0), 0);
+        // A text printer cannot draw a QR code: it prints the content in the element's font.
+        if (e.penStyle == kBarcodeQR) {
+            v.lines = layoutText(e, v.source.value.text, ctx);
+            v.lastLine = allLines ? v.lines->count() - 1 : visibleLineCount(*v.lines, e.height) - 1;
+            v.lastLine = std::min(v.lastLine, v.lines->count() - 1);
+        }
     } else if (e.kind == KindPaintBox) {
         paintBox(e, v);
     }

@@ -2,9 +2,13 @@
 # Installs the Debian packages Brix needs to build, test and run. Safe to run twice:
 # only the packages that are missing are installed.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev
+pkgs=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev
+      # the database server's client library, and the server the tests start themselves
+      libpq-dev postgresql
       libbenchmark-dev libxlsxwriter-dev libssl-dev zlib1g-dev fonts-liberation2 fonts-dejavu-core
       libfreetype-dev libfontconfig-dev libcups2-dev
+      # the QR code of payments, the schema check of electronic invoices
+      libqrencode-dev libxml2-dev libxml2-utils
       # the external checks of the report exports: PDF, barcodes, metafiles
       poppler-utils qpdf zbar-tools emf2svg libwmf-bin)
 missing=()

@@ -108,7 +108,11 @@ void Aplikace::obnovStav() {
     } catch (const StorageError&) {
         // The line of where to begin is a help only; the state shows without it.
     }
-    menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev, koren_, prazdny);
+    menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
+                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
+                                            db_->storageDescription()
+                                      : koren_,
+                      prazdny);
 }
 
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {

@@ -4,6 +4,7 @@
 #include "entry_conflict.h"
 #include "platform.h"
 #include "references.h"
+#include "screen_fit.h"
 #include "storage_messages.h"
 #include "table_rules.h"
 #include "util/nastaveni.h"
@@ -144,7 +145,10 @@ RegisterForm::RegisterForm(Table& table, RegisterConfig config, QWidget* parent)
     // Each box as wide as its longest value, not the width of the window.
     entryForm_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     areaLayout->addLayout(entryForm_);
-    el->addWidget(entryArea_, 1);
+    // The boxes scroll on a screen too small for them; the buttons stay below, in sight.
+    auto* entryScroll = new ContentScrollArea(TabSheetVstup);
+    entryScroll->setWidget(entryArea_);
+    el->addWidget(entryScroll, 1);
     auto* buttons = new QHBoxLayout;
     if (config_.entryNavigator) {
         Navigator1 = new Navigator(TabSheetVstup);
@@ -207,6 +211,7 @@ RegisterForm::RegisterForm(Table& table, RegisterConfig config, QWidget* parent)
     // The whole menu stays visible: no menu hides behind an overflow button.
     setMinimumWidth(MainMenu->sizeHint().width());
     resize(640, 480);
+    keepOnScreen(*this);
 }
 
 RegisterForm::~RegisterForm() {

@@ -12,6 +12,7 @@
 #include "nabidka.h"
 #include "query.h"
 #include "rodina.h"
+#include "root_copy.h"
 #include "table.h"
 #include "util/nastaveni.h"
 
@@ -28,7 +29,8 @@ namespace brix::admin {
 namespace {
 
 const char* kUsage = "Použití:\n"
-                     "  brix-db init ROOT\n"
+                     "  brix-db init ROOT [--server URI]\n"
+                     "  brix-db copy ROOT_OD ROOT_DO\n"
                      "  brix-db tables ROOT\n"
                      "  brix-db dump ROOT TABLE [--index NAME] [--range LOW HIGH] [--filter EXPR]\n"
                      "                          [--case-insensitive] [--partial]\n"
@@ -42,6 +44,8 @@ const char* kUsage = "Použití:\n"
                      "  brix-db stock-check ROOT\n"
                      "  brix-db doklad ROOT RODINA nacti SOUBOR.csv | uzavri ČÍSLO | storno ČÍSLO\n"
                      "                | kontrola [OD DO]\n"
+                     "  brix-db vyhodnoceni ROOT DRUH [volby] (--csv|--text) VÝSTUP\n"
+                     "  brix-db import-vyrobku ROOT SOUBOR [volby]\n"
                      "Hodnoty složených klíčů rozsahu se oddělují středníkem.\n";
 
 struct Usage {
@@ -84,10 +88,66 @@ void printHeader(QTextStream& out, RecordSource& src) {
     out << csvLine(names) << "\r\n";
 }
 
-int cmdInit(const QStringList& a, QTextStream& out) {
-    if (a.size() != 1) throw Usage{};
-    auto db = Database::open(a[0]);
-    out << "Datový adresář " << db->root() << " je připraven.\n";
+// A data root; with --server its tables on a database server, which brix.ini then names (the
+// database is created when it is not there and the role may create it).
+int cmdInit(const QStringList& a, QTextStream& out, QTextStream& err) {
+    if (a.size() != 1 && !(a.size() == 3 && a[1] == QLatin1String("--server"))) throw Usage{};
+    const QString root = a[0];
+    if (a.size() == 3) {
+        const QString server = a[2].trimmed();
+        if (server.isEmpty()) throw Usage{QStringLiteral("Chybí adresa databázového serveru")};
+        QDir().mkpath(root);
+        QString chyba;
+        if (!setStorageServer(root, server, &chyba)) {
+            err << chyba << '\n';
+            return 1;
+        }
+        try {
+            Database::createServerDatabase(server);
+        } catch (const StorageError& e) {
+            // Already there, or not ours to create: opening it tells.
+            err << e.message() << '\n';
+        }
+    }
+    auto db = Database::open(root);
+    out << "Datový adresář " << db->root() << " je připraven";
+    if (db->onServer()) out << " (tabulky na serveru " << db->storageDescription() << ")";
+    out << ".\n";
+    return 0;
+}
+
+// Every table of one root into another, counts and sums compared on both sides.
+int cmdCopy(const QStringList& a, QTextStream& out, QTextStream& err) {
+    if (a.size() != 2) throw Usage{};
+    auto from = Database::open(a[0], {.create = false});
+    auto to = Database::open(a[1]);
+    out << "Z: " << from->storageDescription() << "\nDo: " << to->storageDescription() << '\n';
+    out.flush();
+    const CopyResult r = copyTables(*from, *to, [&](int n, int celkem, const QString& tabulka) {
+        err << "(" << n + 1 << "/" << celkem << ") " << tabulka << '\n';
+        err.flush();
+    });
+    out << csvLine({"Tabulka", "Zaznamu_Z", "Zaznamu_Do", "Soucty_Z", "Soucty_Do", "Shoda"})
+        << "\r\n";
+    qint64 zaznamu = 0;
+    for (const CopiedTable& t : r.tables) {
+        QStringList z, d;
+        for (const CopiedTable::Sum& s : t.sums) {
+            z << s.field + QLatin1Char('=') + s.from.toShortString(QLatin1Char('.'));
+            d << s.field + QLatin1Char('=') + s.to.toShortString(QLatin1Char('.'));
+        }
+        out << csvLine({t.table, QString::number(t.rowsFrom), QString::number(t.rowsTo),
+                        z.join(QLatin1Char(' ')), d.join(QLatin1Char(' ')),
+                        t.equal() ? QStringLiteral("ano") : QStringLiteral("NE")})
+            << "\r\n";
+        zaznamu += t.rowsTo;
+    }
+    if (!r.equal()) {
+        out << "Počty nebo součty se liší, nic nebylo převedeno.\n";
+        return 1;
+    }
+    out << "Převedeno tabulek: " << r.tables.size() << ", záznamů: " << zaznamu
+        << "; počty i součty souhlasí.\n";
     return 0;
 }
 
@@ -410,7 +470,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QString cmd = args[0];
     const QStringList rest = args.mid(1);
     try {
-        if (cmd == QLatin1String("init")) return cmdInit(rest, out);
+        if (cmd == QLatin1String("init")) return cmdInit(rest, out, err);
+        if (cmd == QLatin1String("copy")) return cmdCopy(rest, out, err);
         if (cmd == QLatin1String("tables")) return cmdTables(rest, out);
         if (cmd == QLatin1String("dump")) return cmdDump(rest, out);
         if (cmd == QLatin1String("sql")) return cmdSql(rest, out);

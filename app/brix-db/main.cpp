@@ -1,6 +1,9 @@
 #include "db_commands.h"
+#include "isdoc_command.h"
+#include "import_command.h"
 #include "migrate_command.h"
 #include "util/time_zone.h"
+#include "vyhodnoceni_command.h"
 
 #include <QCoreApplication>
 
@@ -16,5 +19,12 @@ int main(int argc, char** argv) {
     err.setEncoding(QStringConverter::Utf8);
     if (!args.isEmpty() && args[0] == QLatin1String("migrate"))
         return brix::admin::runMigrateCommand(args.mid(1), out, err);
+    if (args.size() > 1 && args[0] == QLatin1String("doklad") &&
+        brix::admin::jePrikazIsdoc(args.mid(1)))
+        return brix::admin::runIsdocCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("vyhodnoceni"))
+        return brix::admin::runVyhodnoceniCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("import-vyrobku"))
+        return brix::admin::runImportVyrobkuCommand(args.mid(1), out, err);
     return brix::admin::run(args, out, err);
 }

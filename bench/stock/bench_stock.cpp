@@ -7,6 +7,7 @@
 #include "datacis.h"
 #include "koren.h"
 #include "pravidla_dokladu.h"
+#include "raw_closing.h"
 #include "rizeni_dokladu.h"
 #include "rodina.h"
 #include "table.h"
@@ -173,48 +174,7 @@ struct Raw {
 
 void BM_ReceiptClose100Raw(benchmark::State& state) {
     Database& db = *data().db;
-    Raw r(db);
-    sqlite3_stmt* hlavicka = r.prepare(
-        QStringLiteral("SELECT STAV, Dat_Plneni FROM \"%1\" WHERE CIS_UCTU = ?").arg(r.hla));
-    sqlite3_stmt* polozky =
-        r.prepare(QStringLiteral("SELECT PorCis, Cis_Vyr, ObjCis, Cis_Sklad, Mnozstvi, Cena_Skl, "
-                                 "Faktor, Cena_ZobrC, Druh_Pol, Stav, rowid FROM \"%1\" WHERE "
-                                 "CIS_UCTU = ? ORDER BY PorCis")
-                      .arg(r.pol));
-    sqlite3_stmt* vyrobek = r.prepare(
-        QStringLiteral("SELECT SklZas_Ks, SklZas_Kc, Rezervace FROM \"%1\" WHERE Cis_vyr = ?")
-            .arg(r.vyr));
-    sqlite3_stmt* zasoba =
-        r.prepare(QStringLiteral("SELECT SklZas_ks, SklZas_kc, Rezervace, rowid FROM \"%1\" "
-                                 "WHERE Cis_Vyr = ? AND Cis_Sklad = ?")
-                      .arg(r.zas));
-    sqlite3_stmt* zasobaZapis =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_ks = ?, SklZas_kc = ?, Rezervace = ?, "
-                                 "Posl_Zmena = ? WHERE rowid = ?")
-                      .arg(r.zas));
-    sqlite3_stmt* vyrobekZapis =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET SklZas_Ks = ?, SklZas_Kc = ?, Rezervace = ?, "
-                                 "DisponMn = ?, Posl_Zmena = ? WHERE Cis_vyr = ?")
-                      .arg(r.vyr));
-    sqlite3_stmt* denik = r.prepare(
-        QStringLiteral("INSERT INTO \"%1\" (Cis_Uctu, PorCis, Druh_Uctu, Dat_Plneni, P_V, "
-                       "Cis_Vyr, Cis_Sklad, Mnozstvi, SklCena, PCena) VALUES (?, ?, 'X', ?, "
-                       "'P', ?, ?, ?, ?, ?)")
-            .arg(r.den));
-    sqlite3_stmt* polozkaZapis =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET Stav = 'V' WHERE rowid = ?").arg(r.pol));
-    sqlite3_stmt* hlavickaZapis =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET STAV = '2' WHERE CIS_UCTU = ?").arg(r.hla));
-    sqlite3_stmt* uklid =
-        r.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE Druh_Uctu = 'X'").arg(r.den));
-    sqlite3_stmt* otevri =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET Stav = 'P' WHERE CIS_UCTU = %2")
-                      .arg(r.pol)
-                      .arg(kPrijemka));
-    sqlite3_stmt* otevriHlavicku =
-        r.prepare(QStringLiteral("UPDATE \"%1\" SET STAV = 'S' WHERE CIS_UCTU = %2")
-                      .arg(r.hla)
-                      .arg(kPrijemka));
+    bench::RawSqliteClosing raw(db);
     // The stock rows exist after the first closing of the engine's benchmark; make sure.
     {
         KontextPohybu k(db, data().nastaveni);
@@ -223,79 +183,12 @@ void BM_ReceiptClose100Raw(benchmark::State& state) {
     }
     for (auto _ : state) {
         Database::Transaction tx(db);
-        sqlite3_bind_int(hlavicka, 1, kPrijemka);
-        sqlite3_step(hlavicka);
-        const QByteArray datum(reinterpret_cast<const char*>(sqlite3_column_text(hlavicka, 1)));
-        sqlite3_reset(hlavicka);
-        sqlite3_bind_int(polozky, 1, kPrijemka);
-        while (sqlite3_step(polozky) == SQLITE_ROW) {
-            const qint64 cisVyr = sqlite3_column_int64(polozky, 1);
-            const QByteArray sklad(reinterpret_cast<const char*>(sqlite3_column_text(polozky, 3)));
-            const double q = sqlite3_column_double(polozky, 4);
-            const double f = sqlite3_column_double(polozky, 6);
-            const double v = sqlite3_column_double(polozky, 5) / (f != 0 ? f : 1) * q;
-            sqlite3_bind_int64(vyrobek, 1, cisVyr);
-            sqlite3_step(vyrobek);
-            const double vks = sqlite3_column_double(vyrobek, 0);
-            const double vkc = sqlite3_column_double(vyrobek, 1);
-            const double vrez = sqlite3_column_double(vyrobek, 2);
-            sqlite3_reset(vyrobek);
-            sqlite3_bind_int64(zasoba, 1, cisVyr);
-            sqlite3_bind_text(zasoba, 2, sklad.constData(), -1, SQLITE_STATIC);
-            sqlite3_step(zasoba);
-            const double ks = sqlite3_column_double(zasoba, 0);
-            const double kc = sqlite3_column_double(zasoba, 1);
-            const double rez = sqlite3_column_double(zasoba, 2);
-            const qint64 radek = sqlite3_column_int64(zasoba, 3);
-            sqlite3_reset(zasoba);
-            sqlite3_bind_double(zasobaZapis, 1, ks + q);
-            sqlite3_bind_double(zasobaZapis, 2, kc + v);
-            sqlite3_bind_double(zasobaZapis, 3, rez + q);
-            sqlite3_bind_text(zasobaZapis, 4, "2026-12-11 12:00:00.000", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(zasobaZapis, 5, radek);
-            sqlite3_step(zasobaZapis);
-            sqlite3_reset(zasobaZapis);
-            sqlite3_bind_double(vyrobekZapis, 1, vks + q);
-            sqlite3_bind_double(vyrobekZapis, 2, vkc + v);
-            sqlite3_bind_double(vyrobekZapis, 3, vrez + q);
-            sqlite3_bind_double(vyrobekZapis, 4, vks - vrez);
-            sqlite3_bind_text(vyrobekZapis, 5, "2026-12-11 12:00:00.000", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(vyrobekZapis, 6, cisVyr);
-            sqlite3_step(vyrobekZapis);
-            sqlite3_reset(vyrobekZapis);
-            sqlite3_bind_int(denik, 1, kPrijemka);
-            sqlite3_bind_int(denik, 2, sqlite3_column_int(polozky, 0));
-            sqlite3_bind_text(denik, 3, datum.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_int64(denik, 4, cisVyr);
-            sqlite3_bind_text(denik, 5, sklad.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(denik, 6, q);
-            sqlite3_bind_double(denik, 7, v);
-            sqlite3_bind_double(denik, 8, sqlite3_column_double(polozky, 7));
-            sqlite3_step(denik);
-            sqlite3_reset(denik);
-            sqlite3_bind_int64(polozkaZapis, 1, sqlite3_column_int64(polozky, 10));
-            sqlite3_step(polozkaZapis);
-            sqlite3_reset(polozkaZapis);
-        }
-        sqlite3_reset(polozky);
-        sqlite3_bind_int(hlavickaZapis, 1, kPrijemka);
-        sqlite3_step(hlavickaZapis);
-        sqlite3_reset(hlavickaZapis);
+        raw.close(kPrijemka);
         tx.commit();
         state.PauseTiming();
-        sqlite3_step(uklid);
-        sqlite3_reset(uklid);
-        // The items and the header open again, as the engine's reversal leaves them: the next
-        // closing changes them (an update to the same values would write no page).
-        sqlite3_step(otevri);
-        sqlite3_reset(otevri);
-        sqlite3_step(otevriHlavicku);
-        sqlite3_reset(otevriHlavicku);
+        raw.reopen(kPrijemka);
         state.ResumeTiming();
     }
-    for (sqlite3_stmt* s : {hlavicka, polozky, vyrobek, zasoba, zasobaZapis, vyrobekZapis, denik,
-                            polozkaZapis, hlavickaZapis, uklid, otevri, otevriHlavicku})
-        sqlite3_finalize(s);
 }
 
 void BM_ReceiptCorrect100Raw(benchmark::State& state) {

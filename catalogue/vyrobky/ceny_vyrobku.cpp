@@ -206,8 +206,10 @@ ReakceCen CenyVyrobku::pravidloNC() {
 
 // NC_Zahr: the purchase price in the home currency with the duty and the excise of the tariff.
 // A purchase price changed so goes on as a purchase price typed (its rule and question), so
-// that the prices and markups are never left apart.
+// that the prices and markups are never left apart. A blank foreign price converts nothing: the
+// purchase price stays as it is (a product bought at home has its price typed in NC_Netto).
 ReakceCen CenyVyrobku::pravidloNCZahr() {
+    if (!v_[int(PoleCeny::NC_Zahr)]) return {};
     Decimal d, e;
     if (!celniSazba_.isEmpty() && zdroje_.tarif)
         if (const std::optional<TarifCla> t = zdroje_.tarif(celniSazba_)) {
@@ -229,9 +231,13 @@ ReakceCen CenyVyrobku::odchod(PoleCeny p) {
     ReakceCen r;
     switch (p) {
     case PoleCeny::NC_Netto:
-        return pravidloNC();
     case PoleCeny::NC_Zahr:
-        return pravidloNCZahr();
+        // A purchase price box tabbed through unchanged asks nothing and changes nothing.
+        if (!zmenenoOdVstupu(p)) return r;
+        r = p == PoleCeny::NC_Netto ? pravidloNC() : pravidloNCZahr();
+        priVstupu_[int(p)] = v_[int(p)];
+        psano_[int(p)] = false;
+        return r;
     case PoleCeny::Min_Marze:
         MinimalniCena();
         break;

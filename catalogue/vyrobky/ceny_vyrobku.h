@@ -159,7 +159,8 @@ public:
     ReakceCen vstup(PoleCeny p);
     // Typing: the box's new value.
     void psani(PoleCeny p, std::optional<Decimal> v);
-    // Leaving: the box's rule.
+    // Leaving: the box's rule. The purchase price and the foreign price left with the value they
+    // had on entering ask nothing and change nothing.
     ReakceCen odchod(PoleCeny p);
     // Leaving the tariff box: the tariff's excise goes into Spotr_Dan; false when the code is
     // not found (the form opens the tariff list).

@@ -4,6 +4,7 @@
 #include "number_series.h"
 #include "platform.h"
 #include "precisluj.h"
+#include "stranka_importu.h"
 #include "stranka_rejstriku.h"
 #include "util/nastaveni.h"
 #include "util/text_utils.h"
@@ -134,6 +135,7 @@ TFormulVyrobky::TFormulVyrobky(TDataCis& dm, QWidget* parent)
     StatusBar1->setPanelCount(3);
     StatusBar1->setPanelText(0, QStringLiteral("Formulář výrobky"));
     resize(1280, 700);
+    PripojVyhodnoceniAImport(*this, dm_); // evaluations, import, clipboard
 }
 
 TFormulVyrobky::~TFormulVyrobky() {
@@ -284,11 +286,14 @@ void TFormulVyrobky::vytvorVstup() {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
     entryArea()->layout()->addWidget(page);
-    auto skupina = [&](const QString& nadpis, int sloupec) {
+    // The four groups side by side where the screen is wide enough, else two by two; the page
+    // scrolls (its buttons in sight) where it is still larger than the screen.
+    QList<QGroupBox*> skupiny;
+    auto skupina = [&](const QString& nadpis) {
         auto* g = new QGroupBox(nadpis, page);
         auto* f = new QFormLayout(g);
         f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        grid->addWidget(g, 0, sloupec);
+        skupiny << g;
         return f;
     };
     auto pole = [&](QFormLayout* f, const char* nazev, const QString& popisek,
@@ -336,7 +341,7 @@ void TFormulVyrobky::vytvorVstup() {
     };
 
     // -- the product
-    QFormLayout* vyr = skupina(QStringLiteral("Výrobek"), 0);
+    QFormLayout* vyr = skupina(QStringLiteral("Výrobek"));
     EditBox* cislo = pole(vyr, "Cis_vyr", QStringLiteral("Číslo výrobku"),
                           QString::fromUtf16(kCisloVyrobkuVRozsahu));
     QComboBox* rada = seznamBox(vyr, "Cis_Rada", QStringLiteral("Řada"),
@@ -401,7 +406,7 @@ void TFormulVyrobky::vytvorVstup() {
     vyr->addRow(QStringLiteral("Stav skladu"), LabelStavSkladu);
 
     // -- packs, rates and groups
-    QFormLayout* bal = skupina(QStringLiteral("Balení a zařazení"), 1);
+    QFormLayout* bal = skupina(QStringLiteral("Balení a zařazení"));
     QComboBox* mj = seznamBox(bal, "DruhMn", QStringLiteral("MJ"),
                               QStringLiteral("Skladová měrná jednotka"), true, {});
     QComboBox* objMn =
@@ -445,7 +450,7 @@ void TFormulVyrobky::vytvorVstup() {
     }
 
     // -- prices
-    QFormLayout* cen = skupina(QStringLiteral("Ceny"), 2);
+    QFormLayout* cen = skupina(QStringLiteral("Ceny"));
     EditBox* nc = pole(cen, "NC_Netto", QStringLiteral("NC netto bez DPH"),
                        QStringLiteral("Nákupní cena bez DPH za faktor balení"));
     EditBox* minMarze = pole(cen, "Min_Marze", QStringLiteral("Min.marže"),
@@ -466,7 +471,7 @@ void TFormulVyrobky::vytvorVstup() {
     cen->addRow(QStringLiteral("Marže z MO %"), LabelMarzeZMO);
 
     // -- rebates
-    QFormLayout* sl = skupina(QStringLiteral("Slevy"), 3);
+    QFormLayout* sl = skupina(QStringLiteral("Slevy"));
     pole(sl, "NC_MnRab1", QStringLiteral("Sleva nad množství NC"),
          QStringLiteral("Množství, nad které dodavatel poskytuje další slevu"));
     pole(sl, "NC_Rab1", QStringLiteral("Sleva (%)"), QStringLiteral("Další sleva dodavatele v %"));
@@ -499,7 +504,14 @@ void TFormulVyrobky::vytvorVstup() {
         tlacitka->addWidget(b);
     }
     tlacitka->addStretch(1);
-    grid->addLayout(tlacitka, 1, 0, 1, 4);
+    int sirka = 0;
+    for (QGroupBox* g : skupiny)
+        sirka += g->sizeHint().width() + grid->horizontalSpacing();
+    // The window's margins and a scroll bar beside the page.
+    const bool vRade = sirka + 60 <= roomOnScreen(*this).width();
+    for (int i = 0; i < skupiny.size(); ++i)
+        grid->addWidget(skupiny[i], vRade ? 0 : i / 2, vRade ? i : i % 2);
+    grid->addLayout(tlacitka, vRade ? 1 : 2, 0, 1, vRade ? 4 : 2);
     connect(ButtonPrepocetPC, &QPushButton::clicked, this, [this] { ClickPrepocetPC(); });
     connect(ButtonKontrolaCen, &QPushButton::clicked, this, [this] { ClickKontrolaCen(); });
     connect(ButtonPoznamka, &QPushButton::clicked, this, [this] { PoznamkaClick(); });
@@ -630,6 +642,11 @@ bool TFormulVyrobky::reakce(const ReakceCen& r) {
 }
 
 void TFormulVyrobky::vstupCeny(PoleCeny p) {
+    // Tab from "Měna" enters the foreign price before the currency box's own rule has run: the
+    // engine hears the code as it stands, so that a currency just typed does not send the focus
+    // on as a missing one.
+    if (p == PoleCeny::NC_Zahr)
+        if (EditBox* mena = edit(QStringLiteral("Kod_Meny"))) ceny_->setKodMeny(mena->text());
     reakce(ceny_->vstup(p));
 }
 

@@ -1,10 +1,12 @@
 #include "rejstrik_vyrobku.h"
 
+#include "bulk.h"
 #include "ceny_vyrobku.h"
 #include "codec.h"
 #include "czech.h"
 #include "datacis.h"
 #include "dialogs/filter_db.h"
+#include "key_lookup.h"
 #include "query.h"
 #include "storage_error.h"
 #include "util/numeric.h"
@@ -15,8 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <sqlite3.h>
 
 namespace brix {
 
@@ -120,12 +120,10 @@ std::vector<qint64> KliceVyrobku(Table& pohled) {
 
 namespace {
 
-// The products' own columns are written by key with prepared statements: a change of many
-// products costs one statement step each. Posl_Zmena is stamped as every post of a product
-// stamps it; DisponMn does not depend on the columns these changes write.
-QString casZmeny() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-}
+// The products' own columns are written by key: a change of many products costs one statement
+// each. Posl_Zmena is stamped as every post of a product stamps it; DisponMn does not depend on
+// the columns these changes write.
+const QString kVyrobky = QStringLiteral("Ciselnik\\Vyrobky");
 
 QVariant textPole(const TableDef& def, const QString& pole, const QString& text) {
     const FieldDef* f = def.field(pole);
@@ -139,22 +137,14 @@ VysledekZmeny HromadnaZmenaKodu(Database& db, const std::vector<qint64>& cisla,
                                 const QString& kod) {
     VysledekZmeny v;
     try {
-        const TableDef& def = db.table(QStringLiteral("Ciselnik\\Vyrobky"));
+        const TableDef& def = db.table(kVyrobky);
         Database::Transaction tr(db);
-        Statement st = db.prepare(
-            QStringLiteral("UPDATE \"%1\" SET Kod_Ozn1 = ?, Posl_Zmena = ? WHERE Cis_vyr = ?")
-                .arg(def.sqlName));
+        KeyedUpdate zapis(db, kVyrobky, kCisVyr,
+                          {QStringLiteral("Kod_Ozn1"), QStringLiteral("Posl_Zmena")});
         const QVariant hodnota = textPole(def, QStringLiteral("Kod_Ozn1"), kod);
-        const QString cas = casZmeny();
-        for (qint64 c : cisla) {
-            st.bindPlain(1, hodnota);
-            st.bindPlain(2, cas);
-            st.bindPlain(3, c);
-            st.exec();
-            v.zmeneno += sqlite3_changes(db.handle()) > 0 ? 1 : 0;
-            st.reset();
-        }
-        db.noteWrite();
+        const QDateTime cas = QDateTime::currentDateTime();
+        for (qint64 c : cisla)
+            v.zmeneno += zapis.write(c, {hodnota, cas}) > 0 ? 1 : 0;
         tr.commit();
         v.ok = true;
     } catch (const StorageError& e) {
@@ -198,46 +188,32 @@ ZpravaDPH ZpravaPoZmeneDPH(const VysledekDPH& v, Decimal z, Decimal na) {
 VysledekDPH PrepocetDPH(Database& db, const std::vector<qint64>& cisla, Decimal z, Decimal na) {
     VysledekDPH v;
     try {
-        const TableDef& def = db.table(QStringLiteral("Ciselnik\\Vyrobky"));
         Database::Transaction tr(db);
-        Statement cti = db.prepare(QStringLiteral("SELECT DPH, MO_Cena, NC_Netto, Faktor_Bal, "
-                                                  "CenaZa, MO_Marze, ObjCis FROM \"%1\" WHERE "
-                                                  "Cis_vyr = ?")
-                                       .arg(def.sqlName));
-        Statement pis = db.prepare(QStringLiteral("UPDATE \"%1\" SET DPH = ?, MO_Cena = ?, "
-                                                  "Posl_Zmena = ? WHERE Cis_vyr = ?")
-                                       .arg(def.sqlName));
-        const QString cas = casZmeny();
-        const auto castka = [&](int sloupec) {
-            return Decimal::fromDouble(cti.columnDouble(sloupec));
+        KeyLookup cti(db, kVyrobky, {kCisVyr}, QString(),
+                      {QStringLiteral("DPH"), QStringLiteral("MO_Cena"), QStringLiteral("NC_Netto"),
+                       QStringLiteral("Faktor_Bal"), QStringLiteral("CenaZa"),
+                       QStringLiteral("MO_Marze"), QStringLiteral("ObjCis")});
+        KeyedUpdate pis(
+            db, kVyrobky, kCisVyr,
+            {QStringLiteral("DPH"), QStringLiteral("MO_Cena"), QStringLiteral("Posl_Zmena")});
+        const QDateTime cas = QDateTime::currentDateTime();
+        const auto castka = [&](const char* pole) {
+            return Decimal::fromDouble(cti.field(cti.fieldIndex(QLatin1String(pole))).asFloat());
         };
         for (qint64 c : cisla) {
-            cti.bindPlain(1, c);
-            if (!cti.step()) {
-                cti.reset();
-                continue;
-            }
-            const Decimal dph = castka(0);
-            if (dph != z) {
-                cti.reset();
-                continue;
-            }
-            const Decimal stara = castka(1);
-            const std::optional<Decimal> nova =
-                ceny::UrciMOCenu(castka(2), castka(3), castka(4), castka(5), na);
-            const QString objCis = OrizniVpravo(cti.columnText(6));
-            cti.reset();
-            pis.bindPlain(1, na.toDouble());
-            pis.bindPlain(2, nova.value_or(stara).toDouble());
-            pis.bindPlain(3, cas);
-            pis.bindPlain(4, c);
-            pis.exec();
-            pis.reset();
+            if (!cti.find({c})) continue;
+            const Decimal dph = castka("DPH");
+            if (dph != z) continue;
+            const Decimal stara = castka("MO_Cena");
+            const std::optional<Decimal> nova = ceny::UrciMOCenu(
+                castka("NC_Netto"), castka("Faktor_Bal"), castka("CenaZa"), castka("MO_Marze"), na);
+            const QString objCis =
+                OrizniVpravo(cti.field(cti.fieldIndex(QStringLiteral("ObjCis"))).asString());
+            pis.write(c, {na.toDouble(), nova.value_or(stara).toDouble(), cas});
             v.radkyLogu << objCis + QLatin1Char(';') + Format82(dph) + Format82(stara) +
                                QLatin1Char(';') + Format82(nova.value_or(stara));
             ++v.zmeneno;
         }
-        db.noteWrite();
         tr.commit();
         v.ok = true;
     } catch (const StorageError& e) {

@@ -327,11 +327,14 @@ UdajeFirmy UdajeFirmy::zRadku(const QStringList& radky) {
         *fields[i] = radky[i];
     u.Email = radky.value(kPocetRadku);
     u.PlatceDPH = radky.value(kPocetRadku + 1).trimmed().toUpper() == QLatin1String("TRUE");
+    u.IBAN = radky.value(kPocetRadku + 2).trimmed();
+    u.BIC = radky.value(kPocetRadku + 3).trimmed();
     return u;
 }
 
 QStringList UdajeFirmy::radkySouboru() const {
-    return radky() << Email << (PlatceDPH ? QStringLiteral("True") : QStringLiteral("False"));
+    return radky() << Email << (PlatceDPH ? QStringLiteral("True") : QStringLiteral("False"))
+                   << IBAN << BIC;
 }
 
 const QStringList& UdajeFirmy::popisky() {

@@ -143,13 +143,17 @@ struct UdajeFirmy {
     QString CisloRegistrace;
     QString Email;
     bool PlatceDPH = false;
+    // The bank account for payments from abroad and the QR payment: the IBAN in its electronic
+    // form and the bank's BIC (either may be empty).
+    QString IBAN;
+    QString BIC;
 
     static constexpr int kPocetRadku = 12;
     // The twelve lines (the parameters of every print).
     QStringList radky() const;
-    // The lines of the file: the twelve, the e-mail and the VAT-payer flag.
+    // The lines of the file: the twelve, the e-mail, the VAT-payer flag, the IBAN and the BIC.
     QStringList radkySouboru() const;
-    // Missing lines stay empty (not a VAT payer), lines after the fourteenth are ignored.
+    // Missing lines stay empty (not a VAT payer), lines after the sixteenth are ignored.
     static UdajeFirmy zRadku(const QStringList& radky);
     // The captions of the twelve fields of the own-company form.
     static const QStringList& popisky();

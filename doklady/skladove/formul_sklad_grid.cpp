@@ -345,53 +345,17 @@ void TFormulSkladGrid::MenuTiskPolozekClick() {
     const std::vector<sklad::RadekPolozkyUctu> radky = sklad::PolozkyUctu(
         dm_, rizeni_->rodina(), table(), kriteria.kriteria(), klic, popis_.nazevFiPolozek);
     // The work table goes with `prac` whatever the print does.
-    sklad::PracovniTabulka prac(dm_.database().root());
-    if (!prac.zapis(radky, klic, !popis_.nazevFiPolozek)) {
-        Platform::current().error(prac.chyba());
+    std::unique_ptr<PracovniTabulka> prac;
+    try {
+        prac = sklad::PracovniTabulkaPolozek(dm_.database(), radky, klic, !popis_.nazevFiPolozek);
+    } catch (const StorageError& e) {
+        Platform::current().error(e.message());
         return;
     }
-    report::ListBridge data;
-    QString chyba;
-    std::unique_ptr<formats::TableReader> cteni =
-        formats::openTable(prac.cesta(), QString(), &chyba);
-    if (!cteni) {
-        Platform::current().error(chyba);
-        return;
-    }
-    for (const formats::FieldDef& f : cteni->fields()) {
-        const int typ = f.kind == formats::FieldKind::Text    ? report::ftString
-                        : f.kind == formats::FieldKind::Date  ? report::ftDate
-                        : f.kind == formats::FieldKind::Long  ? report::ftInteger
-                        : f.kind == formats::FieldKind::Money ? report::ftCurrency
-                                                              : report::ftFloat;
-        data.columns.push_back({f.name, typ, f.name});
-    }
-    formats::Record z;
-    while (cteni->next(&z)) {
-        std::vector<report::TCalcType> radek;
-        for (int i = 0; i < z.size(); ++i) {
-            const QVariant& v = z[i];
-            if (data.columns[size_t(i)].type == report::ftString)
-                radek.push_back(report::TCalcType::ofText(v.toString(), 0, v.isNull()));
-            else if (data.columns[size_t(i)].type == report::ftDate)
-                radek.push_back(report::TCalcType::ofText(
-                    v.toDate().toString(QStringLiteral("dd.MM.yyyy")), 0, v.isNull()));
-            else
-                radek.push_back(report::TCalcType::ofNumber(
-                    v.toDouble(), QString::number(v.toDouble()), v.isNull()));
-        }
-        data.rows.push_back(std::move(radek));
-    }
-    cteni.reset();
-    report::TSestava s;
-    NastavSestavuRegistru(s, table(), &data);
-    s.setReportName(CestaSablony(dm_.database().root(),
-                                 popis_.sablonaPolozek + ZnTiskPripona() + QStringLiteral(".pts")));
-    s.OnError = [](report::TSestava& r, int kod) {
-        OhlasChybuSestavy(kod, r.ReportName());
-        return true;
-    };
-    if (s.LoadTemplate(false) == report::seOk) s.PrintPreview();
+    Table data(dm_.database(), prac->adresa());
+    data.open();
+    TiskSeznamu tisk(data, popis_.sablonaPolozek + ZnTiskPripona() + QStringLiteral(".pts"));
+    tisk.nahled();
 }
 
 void TFormulSkladGrid::MenuKontrolaClick() {

@@ -1,6 +1,6 @@
 // The two pages of a stock document's entry form built: their boxes, grid, buttons and status bars,
 // and the events that reach the form's handlers. What the handlers do is in
-// formul_iprij_vstup.cpp.
+// formul_sklad_vstup.cpp.
 #include "formul_sklad_vstup.h"
 
 #include "datacis.h"

@@ -1,5 +1,5 @@
 // The handlers of a stock document's entry form: what each box, key and button does with the entry
-// controller and the closing holder. The pages themselves are built in formul_iprij_stranky.cpp.
+// controller and the closing holder. The pages themselves are built in formul_sklad_stranky.cpp.
 #include "formul_sklad_vstup.h"
 
 #include "datacis.h"

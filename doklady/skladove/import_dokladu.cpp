@@ -1,16 +1,16 @@
 #include "import_dokladu.h"
 
+#include "bulk_insert.h"
 #include "database.h"
 #include "datacis.h"
 #include "dialogs/criteria_dialogs.h"
 #include "number_series.h"
+#include "pending_edits.h"
 #include "rodina.h"
 #include "table.h"
 #include "util/path_resolver.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 
 #include <map>
 
@@ -103,16 +103,7 @@ VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const 
     for (const formats::Record& zaznam : h.zaznamy) {
         const ZdrojovyZaznam zh(fieldsH, zaznam);
         // A failure rolls this receipt back and leaves the shared cursors as stored.
-        struct Zrus {
-            Table& h;
-            Table& p;
-            bool hotovo = false;
-            ~Zrus() {
-                if (hotovo) return;
-                if (p.state() != TableState::Browse) p.cancel();
-                if (h.state() != TableState::Browse) h.cancel();
-            }
-        } zrus{hlav, pol};
+        CancelPendingEdits zrus{&hlav, &pol};
         Database::Transaction tr(db);
         existujici.refresh();
         int cislo = int(DalsiCisloUctu(rady, rodina.typUctu, druh, -1));
@@ -160,7 +151,7 @@ VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const 
             hlav.post();
         }
         tr.commit();
-        zrus.hotovo = true;
+        zrus.dismiss();
         ++out.dokladu;
         out.polozek += polozek;
         out.cisla.push_back(cislo);
@@ -170,21 +161,19 @@ VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const 
 
 // ---- the item report --------------------------------------------------------------------------
 
-QList<formats::FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou) {
-    using formats::FieldKind;
-    return {
-        {QStringLiteral("NazevFi"), FieldKind::Text, 20, 0},
-        {QStringLiteral("Dat_Pln"), FieldKind::Date, 0, 0},
-        {QStringLiteral("Cis_Uctu"), FieldKind::Long, 0, 0},
-        {QStringLiteral("Stav"), FieldKind::Text, 1, 0},
-        {QStringLiteral("PorCis"), FieldKind::Long, 0, 0},
-        {klicVyrobku, FieldKind::Text, 15, 0},
-        {QStringLiteral("Nazev"), FieldKind::Text, 40, 0},
-        {QStringLiteral("Mnozstvi"), mnozstviCastkou ? FieldKind::Money : FieldKind::Float, 0, 0},
-        {QStringLiteral("Druh_Pol"), FieldKind::Text, 15, 0},
-        {QStringLiteral("PC_Zakl"), FieldKind::Money, 0, 0},
-        {QStringLiteral("Rabat"), FieldKind::Money, 0, 0},
-        {QStringLiteral("PC_NettoC"), FieldKind::Money, 0, 0}};
+QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou) {
+    return {{QStringLiteral("NazevFi"), FieldKind::Text, 20},
+            {QStringLiteral("Dat_Pln"), FieldKind::Date},
+            {QStringLiteral("Cis_Uctu"), FieldKind::LongInt},
+            {QStringLiteral("Stav"), FieldKind::Text, 1},
+            {QStringLiteral("PorCis"), FieldKind::LongInt},
+            {klicVyrobku, FieldKind::Text, 15},
+            {QStringLiteral("Nazev"), FieldKind::Text, 40},
+            {QStringLiteral("Mnozstvi"), mnozstviCastkou ? FieldKind::Money : FieldKind::Float},
+            {QStringLiteral("Druh_Pol"), FieldKind::Text, 15},
+            {QStringLiteral("PC_Zakl"), FieldKind::Money},
+            {QStringLiteral("Rabat"), FieldKind::Money},
+            {QStringLiteral("PC_NettoC"), FieldKind::Money}};
 }
 
 std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& rodina,
@@ -222,50 +211,20 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& ro
     return out;
 }
 
-PracovniTabulka::PracovniTabulka(const QString& datovyKoren) {
-    const QString adresar = resolvePath(datovyKoren, QStringLiteral("Prac_Db")).path;
-    QDir().mkpath(adresar);
-    do {
-        const quint32 n = 1000000 + QRandomGenerator::global()->bounded(1000000);
-        cesta_ = QDir(adresar).filePath(QString::number(n) + QStringLiteral(".db"));
-    } while (QFile::exists(cesta_));
-}
-
-PracovniTabulka::~PracovniTabulka() {
-    QFile::remove(cesta_);
-}
-
-bool PracovniTabulka::zapis(const std::vector<RadekPolozkyUctu>& radky, const QString& klicVyrobku,
-                            bool mnozstviCastkou) {
-    auto w = formats::makeTableWriter(formats::TableFormat::Paradox);
-    if (!w->open(cesta_, PolePolozekUctu(klicVyrobku, mnozstviCastkou))) {
-        chyba_ = w->errorString();
-        return false;
-    }
-    for (const RadekPolozkyUctu& r : radky) {
-        const formats::Record z = {r.nazevFi,
-                                   r.datPln,
-                                   int(r.cisUctu),
-                                   r.stav,
-                                   r.porCis,
-                                   r.klic,
-                                   r.nazev,
-                                   r.mnozstvi.toDouble(),
-                                   r.druhPol,
-                                   r.pcZakl.toDouble(),
-                                   0.0,
-                                   r.pcNettoC.toDouble()};
-        if (!w->append(z)) {
-            chyba_ = w->errorString();
-            w->abandon();
-            return false;
-        }
-    }
-    if (!w->close()) {
-        chyba_ = w->errorString();
-        return false;
-    }
-    return true;
+std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
+                                                        const std::vector<RadekPolozkyUctu>& radky,
+                                                        const QString& klicVyrobku,
+                                                        bool mnozstviCastkou) {
+    auto prac = std::make_unique<PracovniTabulka>(db, QStringLiteral("Prac_Db"),
+                                                  PolePolozekUctu(klicVyrobku, mnozstviCastkou));
+    Database::Transaction tx(db);
+    BulkInsert vloz(db, prac->def());
+    for (const RadekPolozkyUctu& r : radky)
+        vloz.insert({r.nazevFi, r.datPln, r.cisUctu, r.stav, r.porCis, r.klic, r.nazev,
+                     r.mnozstvi.toDouble(), r.druhPol, r.pcZakl.toDouble(), 0.0,
+                     r.pcNettoC.toDouble()});
+    tx.commit();
+    return prac;
 }
 
 } // namespace brix::sklad

@@ -10,16 +10,18 @@
 // - Both source tables are read through readers that close their files when they go, whatever
 //   happens; a table that cannot be read is named in the message.
 // - The item report's work table lives under "Prac_Db" of the data root only while the report
-//   runs: PracovniTabulka deletes its file whatever happens.
+//   runs: it is a work table of data/pracovni_tabulka.h, dropped whatever happens.
 
 #include "decimal.h"
 #include "formats/table.h"
+#include "pracovni_tabulka.h"
 #include "rodiny.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace brix {
@@ -75,30 +77,15 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& ro
                                           Table& hlavicky, const KriteriaPolozky& kriteria,
                                           const QString& klicVyrobku, bool nazevFi = true);
 
-// A Paradox work table under "Prac_Db" of the data root, named by a fresh number (1000000 plus
-// a random number below 1000000, drawn again while such a file exists); deleted with its
-// object.
-class PracovniTabulka {
-public:
-    explicit PracovniTabulka(const QString& datovyKoren);
-    ~PracovniTabulka();
-    PracovniTabulka(const PracovniTabulka&) = delete;
-    PracovniTabulka& operator=(const PracovniTabulka&) = delete;
-
-    // Writes the rows (fields of the item report; the key field named `klicVyrobku`; the
-    // quantity as money with `mnozstviCastkou`); false with chyba() when the file cannot be
-    // written.
-    bool zapis(const std::vector<RadekPolozkyUctu>& radky, const QString& klicVyrobku,
-               bool mnozstviCastkou = false);
-    const QString& cesta() const { return cesta_; }
-    const QString& chyba() const { return chyba_; }
-
-private:
-    QString cesta_;
-    QString chyba_;
-};
+// The item report's work table ("Prac_Db" and a name of seven digits; the key field named
+// `klicVyrobku`; the quantity as money with `mnozstviCastkou`) with the rows, in their order; it
+// goes with its object. Throws StorageError.
+std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
+                                                        const std::vector<RadekPolozkyUctu>& radky,
+                                                        const QString& klicVyrobku,
+                                                        bool mnozstviCastkou = false);
 
 // The fields of the item report's work table.
-QList<formats::FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou = false);
+QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou = false);
 
 } // namespace brix::sklad

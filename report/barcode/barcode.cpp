@@ -1,15 +1,22 @@
 #include "barcode.h"
 
+#include "definition.h"
 #include "fonts.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
+
+#include <qrencode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 namespace brix::report {
+
+static_assert(bcQR == kBarcodeQR);
 
 namespace {
 
@@ -19,7 +26,30 @@ const std::array<TBCdata, kBarcodeTypeCount> kTable{{
     {"Code 93", false},        {"Code 93 Full", false},  {"MSI", true},        {"PostNet", true},
     {"Codebar", false},        {"EAN 8", true},          {"EAN 13", true},     {"UPC-A", true},
     {"UPC-E0", true},          {"UPC-E1", true},         {"UPC Supp2", true},  {"UPC Supp5", true},
+    {"QR kód", false},
 }};
+
+// The QR code of the content as UTF-8 at level M; false when it does not fit a symbol.
+bool encodeQr(BarcodeSymbol& s) {
+    const QByteArray bytes = s.text.toUtf8();
+    if (bytes.isEmpty()) return false;
+    // Without a NUL libqrencode picks the densest mode for each stretch (the payment text is
+    // alphanumeric); with one it takes the bytes as they are.
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        bytes.contains('\0')
+            ? QRcode_encodeData(int(bytes.size()),
+                                reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                                QR_ECLEVEL_M)
+            : QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1),
+        &QRcode_free);
+    if (!code) return false;
+    s.matrixSize = code->width;
+    s.matrix.resize(size_t(code->width) * size_t(code->width));
+    // The lowest bit of each of libqrencode's bytes is the module's colour.
+    for (size_t i = 0; i < s.matrix.size(); ++i)
+        s.matrix[i] = code->data[i] & 1;
+    return true;
+}
 
 const std::array<Zvetseni, 36> kZvetseni{{
     {"0,50", 4},  {"0,63", 5},  {"0,75", 6},   {"0,88", 7},   {"1,00", 8},    {"1,13", 9},
@@ -584,6 +614,10 @@ BarcodeSymbol encodeBarcode(int type, const QString& content, bool checkDigit) {
     BarcodeSymbol s;
     s.type = barcodeType(type);
     s.text = prepareBarcode(s.type, content, checkDigit);
+    if (s.type == bcQR) {
+        s.encodable = encodeQr(s);
+        return s;
+    }
     Builder b;
     bool ok = true;
     switch (s.type) {
@@ -634,6 +668,7 @@ std::array<int, 5> barWidths(int type, int module) {
 }
 
 int barcodeWidth(const BarcodeSymbol& symbol, int module) {
+    if (symbol.type == bcQR) return (symbol.matrixSize + 2 * kQrQuietZone) * module;
     const std::array<int, 5> w = barWidths(symbol.type, module);
     int x = 0;
     for (const BarElement& e : symbol.elements)
@@ -642,6 +677,16 @@ int barcodeWidth(const BarcodeSymbol& symbol, int module) {
 }
 
 QString moduleString(const BarcodeSymbol& symbol) {
+    if (symbol.type == bcQR) {
+        QStringList rows;
+        for (int y = 0; y < symbol.matrixSize; ++y) {
+            QString row;
+            for (int x = 0; x < symbol.matrixSize; ++x)
+                row += symbol.dark(x, y) ? u'1' : u'0';
+            rows << row;
+        }
+        return rows.join(u'\n');
+    }
     const std::array<int, 5> w = barWidths(symbol.type, 1);
     QString s;
     for (const BarElement& e : symbol.elements)
@@ -652,6 +697,24 @@ QString moduleString(const BarcodeSymbol& symbol) {
 }
 
 std::vector<BarRect> barRects(const BarcodeSymbol& symbol, int module, int height) {
+    if (symbol.type == bcQR) {
+        std::vector<BarRect> rects;
+        const int n = symbol.matrixSize;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n;) {
+                if (!symbol.dark(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < n && symbol.dark(x, y))
+                    ++x;
+                rects.push_back({QRect((kQrQuietZone + start) * module, (kQrQuietZone + y) * module,
+                                       (x - start) * module, module),
+                                 false});
+            }
+        return rects;
+    }
     const std::array<int, 5> w = barWidths(symbol.type, module);
     const int shortHeight = int(std::lround(height * 2.0 / 5.0));
     std::vector<BarRect> rects;
@@ -699,10 +762,15 @@ void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const QRect& el
         return;
     }
     painter.setTransform(barcodeTransform(element.topLeft(), angle), true);
+    if (symbol.type == bcQR) {
+        // The quiet zone is part of the symbol: white even on a coloured background.
+        const int side = barcodeWidth(symbol, module);
+        painter.fillRect(QRect(0, 0, side, side), Qt::white);
+    }
     for (const BarRect& r : barRects(symbol, module, element.height()))
         painter.fillRect(r.rect, Qt::black);
     painter.restore();
-    if (printText) {
+    if (printText && symbol.type != bcQR) {
         painter.save();
         painter.setFont(font);
         painter.setPen(Qt::black);

@@ -1,5 +1,6 @@
 #pragma once
-// Barcodes of report elements: the twenty linear symbologies, the magnification table, the
+// Barcodes of report elements: the twenty linear symbologies and the QR code, the magnification
+// table, the
 // preparation of the content with its check digits, the encoding into bars and spaces, their
 // widths in device pixels, and the drawing (the renderer draws with it; the file writers take
 // the same bars as rectangles).
@@ -10,6 +11,10 @@
 // - The elements of a symbol follow the symbology's published standard; a content that no set
 //   of the symbology can carry gives no bars (`encodable` false) and is drawn as a thin crossed
 //   frame with the content as text, never as bars that would scan as other data.
+// - The QR code (index 20) carries its content unchanged, as UTF-8 bytes, at error-correction
+//   level M in the smallest version that holds it (libqrencode encodes it); its module is the
+//   bar width's module, its squares are drawn black on a white square with a quiet zone of four
+//   modules around them, from the element's top-left corner.
 // Qt Gui only; nothing here knows the report's definition.
 
 #include <QPolygonF>
@@ -46,8 +51,11 @@ enum TBarcodeType {
     bcUPCE1 = 17,
     bcUPCSupp2 = 18,
     bcUPCSupp5 = 19,
+    bcQR = 20,
 };
-constexpr int kBarcodeTypeCount = 20;
+constexpr int kBarcodeTypeCount = 21;
+// The quiet zone of a QR code in modules on each side.
+constexpr int kQrQuietZone = 4;
 
 // An entry of the symbology table: its name and whether it carries digits only.
 struct TBCdata {
@@ -100,6 +108,10 @@ struct BarcodeSymbol {
     QString text; // the prepared content
     std::vector<BarElement> elements;
     bool encodable = true;
+    // A QR code: its modules row by row, 1 dark, `matrixSize` on each side (no quiet zone).
+    int matrixSize = 0;
+    std::vector<std::uint8_t> matrix;
+    bool dark(int x, int y) const { return matrix[size_t(y * matrixSize + x)] != 0; }
 };
 // Prepares and encodes a content (the first item of the element's list).
 BarcodeSymbol encodeBarcode(int type, const QString& content, bool checkDigit);
@@ -110,14 +122,16 @@ int barcodeModule(double scale, int value);
 // Widths in pixels of w1 .. w4 (index 1 .. 4) for a module: w1 the module, w2 = round(module ×
 // ratio), w3 = w2 × 3 / 2, w4 = 2 × w2; the ratio is 2.25 for "2/5 matrix", else 2.
 std::array<int, 5> barWidths(int type, int module);
-// The symbol's width in pixels.
+// The symbol's width in pixels (a QR code's with its quiet zone, as high as wide).
 int barcodeWidth(const BarcodeSymbol& symbol, int module);
 // The symbol at module 1 as a text: "1" per module of a full bar, "s" of a short bar, "0" of a
-// space.
+// space; a QR code's rows of "1" dark and "0" light modules, one line each (no quiet zone).
 QString moduleString(const BarcodeSymbol& symbol);
 
 // A bar as the writers draw it: a rectangle in pixels in the element's own frame (origin its
 // top-left corner, before rotation). Short bars are two fifths of the height on the bottom edge.
+// A QR code gives a rectangle per run of dark modules in a row, one module high, inside its
+// quiet zone; `height` does not matter to it.
 struct BarRect {
     QRect rect;
     bool shortBar = false;
@@ -129,8 +143,8 @@ QTransform barcodeTransform(QPointF origin, int angle);
 
 // Draws the symbol into the element's rectangle (device pixels): black bars from the left edge,
 // rotated; with `printText` the prepared content in Arial of 3 × module pixels at the top-left
-// corner, black on white, not rotated. A symbol that is not encodable is a crossed frame with
-// its content as text.
+// corner, black on white, not rotated (a QR code prints no text: its content is long). A symbol
+// that is not encodable is a crossed frame with its content as text.
 void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const QRect& element, int module,
                  int angle, bool printText);
 

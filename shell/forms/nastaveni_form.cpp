@@ -4,6 +4,8 @@
 #include "firmy.h"
 #include "formul_firma.h"
 #include "platform.h"
+#include "screen_fit.h"
+#include "util/iban.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,19 @@ namespace {
 constexpr int kRadekPSC = 4;
 constexpr int kRadekICO = 5;
 constexpr int kRadekDIC = 6;
+constexpr int kRadekUcet = 8;
+
+// The refusal of a bank box's text, naming it: empty when the text is blank or right.
+QString ChybaBankovnihoUdaje(const QString& nazev, const QString& text, const QString& duvod) {
+    if (text.trimmed().isEmpty() || duvod.isEmpty()) return QString();
+    return QStringLiteral("%1 „%2“: %3").arg(nazev, text.trimmed(), duvod);
+}
+QString ChybaIBANBoxu(const QString& text) {
+    return ChybaBankovnihoUdaje(QStringLiteral("IBAN"), text, ChybaIBAN(text));
+}
+QString ChybaBICBoxu(const QString& text) {
+    return ChybaBankovnihoUdaje(QStringLiteral("BIC"), text, ChybaBIC(text));
+}
 } // namespace
 
 TFormulNastaveni::TFormulNastaveni(const QString& datovyKoren, QWidget* parent)
@@ -98,6 +113,8 @@ TFormulNastaveni::TFormulNastaveni(const QString& datovyKoren, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TFormulNastaveni::ButtonOkClick);
     connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(tlacitka);
+    // Taller than a small screen: the settings scroll, "&OK" stays in sight.
+    scrollContent(*this);
 
     PoleNastaveni p = poleNastaveni(nastaveniProgramu());
     stav_ = nactiNastaveni(koren_, nastaveniProgramu(), &p);
@@ -204,6 +221,30 @@ TFormulUdajeFirmy::TFormulUdajeFirmy(const QString& datovyKoren, QWidget* parent
     CheckPlatceDPH->setObjectName(QStringLiteral("CheckPlatceDPH"));
     CheckPlatceDPH->setToolTip(QStringLiteral("Zaškrtnuto - firma je plátcem DPH (na fakturách)"));
     f->addRow(QString(), CheckPlatceDPH);
+    // The account for payments in the international form: printed in the QR payment and the
+    // electronic invoice.
+    EditIBAN = new EditBox(EditBox::Kind::Text, this);
+    EditIBAN->setObjectName(QStringLiteral("EditIBAN"));
+    EditIBAN->setMaxLength(42);
+    EditIBAN->setUpperCase(true);
+    EditIBAN->setHint(QStringLiteral("Mezinárodní číslo účtu firmy (QR platba, faktura ISDOC)"));
+    EditIBAN->lineEdit()->installEventFilter(this);
+    watch->onLeave(EditIBAN->lineEdit(), [this] { ExitIBAN(); });
+    auto* ibanRadek = new QHBoxLayout;
+    ibanRadek->addWidget(EditIBAN, 1);
+    auto* zUctu = new QPushButton(QStringLiteral("Z účtu"), this);
+    zUctu->setObjectName(QStringLiteral("ButtonIBANZUctu"));
+    zUctu->setToolTip(QStringLiteral("IBAN z čísla účtu předčíslí-číslo/kód banky"));
+    connect(zUctu, &QPushButton::clicked, this, &TFormulUdajeFirmy::ButtonIBANZUctuClick);
+    ibanRadek->addWidget(zUctu);
+    f->addRow(QStringLiteral("IBAN"), ibanRadek);
+    EditBIC = new EditBox(EditBox::Kind::Text, this);
+    EditBIC->setObjectName(QStringLiteral("EditBIC"));
+    EditBIC->setMaxLength(11);
+    EditBIC->setUpperCase(true);
+    EditBIC->setHint(QStringLiteral("Kód banky SWIFT (BIC)"));
+    EditBIC->lineEdit()->installEventFilter(this);
+    f->addRow(QStringLiteral("BIC"), EditBIC);
     l->addLayout(f);
     auto* tlacitka = new QDialogButtonBox(this);
     QPushButton* ok = tlacitka->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
@@ -211,6 +252,7 @@ TFormulUdajeFirmy::TFormulUdajeFirmy(const QString& datovyKoren, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &TFormulUdajeFirmy::ButtonOkClick);
     connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(tlacitka);
+    scrollContent(*this);
     nacti();
 }
 
@@ -225,6 +267,8 @@ void TFormulUdajeFirmy::nacti() {
         Pole[i]->setText(r.value(i));
     EditEmail->setText(u.Email);
     CheckPlatceDPH->setChecked(u.PlatceDPH);
+    EditIBAN->setText(IBANTiskovy(u.IBAN));
+    EditBIC->setText(u.BIC);
 }
 
 UdajeFirmy TFormulUdajeFirmy::udaje() const {
@@ -234,6 +278,8 @@ UdajeFirmy TFormulUdajeFirmy::udaje() const {
     UdajeFirmy u = UdajeFirmy::zRadku(r);
     u.Email = EditEmail->text().trimmed();
     u.PlatceDPH = CheckPlatceDPH->isChecked();
+    u.IBAN = IBANElektronicky(EditIBAN->text());
+    u.BIC = IBANElektronicky(EditBIC->text());
     return u;
 }
 
@@ -245,9 +291,34 @@ void TFormulUdajeFirmy::ExitDIC() {
     VarujDanoveCislo(Pole[kRadekDIC], VarovaniDIC(Pole[kRadekDIC]->text()));
 }
 
+void TFormulUdajeFirmy::ExitIBAN() {
+    VarujDanoveCislo(EditIBAN, ChybaIBANBoxu(EditIBAN->text()));
+}
+
+void TFormulUdajeFirmy::ButtonIBANZUctuClick() {
+    const QString ucet = Pole[kRadekUcet]->text().trimmed();
+    QString duvod;
+    const std::optional<CeskyUcet> u = RozeberCeskyUcet(ucet, &duvod);
+    if (!u) {
+        Platform::current().warning(ucet.isEmpty()
+                                        ? QStringLiteral("Účet není vyplněn.")
+                                        : QStringLiteral("Účet „%1“: %2").arg(ucet, duvod),
+                                    caption::Varovani);
+        return;
+    }
+    EditIBAN->setText(IBANTiskovy(IBANCeskehoUctu(*u)));
+}
+
 void TFormulUdajeFirmy::ButtonOkClick() {
     for (EditBox* e : Pole)
         if (!e->check()) return;
+    for (auto [box, chyba] : {std::pair{EditIBAN, ChybaIBANBoxu(EditIBAN->text())},
+                              std::pair{EditBIC, ChybaBICBoxu(EditBIC->text())}})
+        if (!chyba.isEmpty()) {
+            Platform::current().error(chyba);
+            box->lineEdit()->setFocus();
+            return;
+        }
     const UdajeFirmy u = udaje();
     if (!ulozUdajeFirmy(koren_, u)) return;
     udajeFirmy() = u;

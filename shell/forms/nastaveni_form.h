@@ -55,16 +55,24 @@ public:
 
     void nacti();
     UdajeFirmy udaje() const;
-    // Saves and closes; a PSČ of a wrong shape is refused with the focus in its box. An IČO or
-    // DIČ of a wrong shape is warned of when its box is left and kept as typed.
+    // Saves and closes; a PSČ of a wrong shape, an IBAN whose check digits fail and a BIC of a
+    // wrong shape are refused with the focus in their box. An IČO or DIČ of a wrong shape is
+    // warned of when its box is left and kept as typed.
     void ButtonOkClick();
-    // The leaving rules of the tax numbers: the warning (caption "Varování") once per text.
+    // The leaving rules of the tax numbers and the IBAN: the warning (caption "Varování") once
+    // per text.
     void ExitICO();
     void ExitDIC();
+    void ExitIBAN();
+    // "Z účtu": the IBAN of the Czech account in the box "Účet" ("prefix-number/bank"); an
+    // account that fails its checks is named with the reason.
+    void ButtonIBANZUctuClick();
 
     QVector<EditBox*> Pole; // the twelve fields in the order of the file
     EditBox* EditEmail = nullptr;
     QCheckBox* CheckPlatceDPH = nullptr;
+    EditBox* EditIBAN = nullptr;
+    EditBox* EditBIC = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -6,9 +6,12 @@
 #include "migration/migration_dialog.h"
 #include "platform.h"
 #include "prihlaseni.h"
+#include "root_copy.h"
 #include "storage_error.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +115,14 @@ TFormulPrvniStart::TFormulPrvniStart(TDataCis& dm, QWidget* parent) : QDialog(pa
     ButtonPrevod->setAutoDefault(false);
     connect(ButtonPrevod, &QPushButton::clicked, this, &TFormulPrvniStart::ButtonPrevodClick);
     l->addWidget(ButtonPrevod);
+    const Database& db = dm_.database();
+    if (db.onServer() && QFile::exists(db.databasePath())) {
+        ButtonServer =
+            new QPushButton(QStringLiteral("Převést data do databázového serveru…"), this);
+        ButtonServer->setAutoDefault(false);
+        connect(ButtonServer, &QPushButton::clicked, this, &TFormulPrvniStart::ButtonServerClick);
+        l->addWidget(ButtonServer);
+    }
     auto* tlacitka = new QDialogButtonBox(this);
     QPushButton* ok = tlacitka->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
     tlacitka->addButton(QStringLiteral("&Zruš"), QDialogButtonBox::RejectRole);
@@ -126,6 +137,26 @@ void TFormulPrvniStart::ButtonPrevodClick() {
     if (!runMigrationDialog(dm_.database(), this)) return;
     prevedeno_ = true;
     ButtonPrevod->setEnabled(false); // the root now holds data: offered once
+    if (MaZamestnance(dm_)) accept();
+}
+
+void TFormulPrvniStart::ButtonServerClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const CopyResult r = copyLocalTablesToServer(dm_.database());
+        QApplication::restoreOverrideCursor();
+        if (!r.equal()) {
+            Platform::current().error(QStringLiteral("Počty nebo součty záznamů po převodu "
+                                                     "nesouhlasí, data nebyla převedena."));
+            return;
+        }
+    } catch (const StorageError& e) {
+        QApplication::restoreOverrideCursor();
+        Platform::current().error(e.message());
+        return;
+    }
+    prevedeno_ = true;
+    ButtonServer->setEnabled(false); // the server now holds the data: offered once
     if (MaZamestnance(dm_)) accept();
 }
 

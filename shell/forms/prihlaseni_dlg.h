@@ -44,11 +44,16 @@ public:
     QLineEdit* EditHeslo = nullptr;
     QLineEdit* EditHesloZnovu = nullptr;
     QPushButton* ButtonPrevod = nullptr;
+    // Only where brix.ini names a server and the root still has its own brix.sqlite.
+    QPushButton* ButtonServer = nullptr;
 
     void ButtonOkClick();
     // "Převést data ze staré datové složky…": the old program's data instead of a new
     // administrator; the dialog closes when they brought employees along.
     void ButtonPrevodClick();
+    // "Převést data do databázového serveru…": the tables of the root's brix.sqlite into the
+    // server's database, employees included.
+    void ButtonServerClick();
     // The old program's data were taken over (its own company among them).
     bool prevedeno() const { return prevedeno_; }
 

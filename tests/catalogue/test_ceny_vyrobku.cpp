@@ -133,11 +133,19 @@ TEST_F(CenyTest, DutyRateIsTruncatedAndTheForeignPriceBecomesTheDomesticOne) {
     EXPECT_EQ(r.fokus, P::PC_Min);
     EXPECT_EQ(c.cislo(P::PC_Zakl), d("131.26"));
 
-    // An empty foreign price converts nothing: only the excise remains.
-    c.nastav(P::NC_Zahr, std::nullopt);
-    odpovedi = {true};
-    c.odchod(P::NC_Zahr);
-    EXPECT_EQ(c.cislo(P::NC_Netto), Decimal(2));
+    // The same foreign price tabbed through asks nothing and converts nothing; so does a blank
+    // one, which leaves the purchase price as it is.
+    otazky.clear();
+    c.nastav(P::NC_Netto, d("99"));
+    zadej(c, P::NC_Zahr, Decimal(4));
+    zadej(c, P::NC_Zahr, std::nullopt);
+    EXPECT_EQ(c.cislo(P::NC_Netto), d("99"));
+    // Nor does the purchase price left as it was, whatever the answer would be.
+    odpovedi = {false};
+    c.vstup(P::NC_Netto);
+    c.odchod(P::NC_Netto);
+    EXPECT_TRUE(otazky.isEmpty());
+    EXPECT_EQ(c.cislo(P::PC_Zakl), d("131.26"));
     // Without a currency, entering the foreign price moves on to the purchase price.
     c.setKodMeny("");
     EXPECT_EQ(c.vstup(P::NC_Zahr).fokus, P::NC_Netto);

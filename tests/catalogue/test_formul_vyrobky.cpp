@@ -58,6 +58,18 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, text);
     }
+    // Foreign currencies on, prices on 0,01, and the euro's rates from their dates.
+    void zahranicniMeny(const QList<QPair<QDate, int>>& kurzy) {
+        nastaveniProgramu().ZahrMeny = true;
+        nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
+        Table meny(*db, "Ciselnik\\Meny");
+        for (const auto& [od, kurz] : kurzy)
+            add(meny, {{"Platnost_Od", od},
+                       {"KOD_Meny", "EUR"},
+                       {"Kurs", kurz},
+                       {"Koef", 1},
+                       {"Zaokr", 0.1}});
+    }
     // The form on the screen and active, so that the focus moves as the user moves it.
     static void ukaz(QWidget& f) {
         f.show();
@@ -348,19 +360,7 @@ TEST_F(FormulVyrobkyTest, RetailMarginIsTheProfitOverTheRetailPriceWithoutVat) {
 // purchase price becomes the purchase price by the pricing engine's rate and the tariff's
 // duty; 10 at 25,00 with a duty of 3,01 % is 257,52.
 TEST_F(FormulVyrobkyTest, AForeignPurchasePriceIsConvertedOnTheFormAsTheProgramMakesIt) {
-    nastaveniProgramu().ZahrMeny = true;
-    nastaveniProgramu().ZaokrCen = Decimal::fromRaw(100); // 0.01
-    Table meny(*db, "Ciselnik\\Meny");
-    add(meny, {{"Platnost_Od", QDate(2020, 1, 1)},
-               {"KOD_Meny", "EUR"},
-               {"Kurs", 24},
-               {"Koef", 1},
-               {"Zaokr", 0.1}});
-    add(meny, {{"Platnost_Od", QDate(2021, 1, 1)},
-               {"KOD_Meny", "EUR"},
-               {"Kurs", 25},
-               {"Koef", 1},
-               {"Zaokr", 0.1}});
+    zahranicniMeny({{QDate(2020, 1, 1), 24}, {QDate(2021, 1, 1), 25}});
     Table clo(*db, "Ciselnik\\Clo");
     add(clo, {{"Cis_celsaz", "32081090"}, {"Clo", 4.5}, {"Sleva_Eur", true}, {"Sazba_EUR", 33}});
     Table vyr(*db, "Ciselnik\\Vyrobky");
@@ -387,6 +387,76 @@ TEST_F(FormulVyrobkyTest, AForeignPurchasePriceIsConvertedOnTheFormAsTheProgramM
     EXPECT_EQ(f.edit("NC_Netto")->text(), "257,52");
     ASSERT_TRUE(f.saveEntry());
     EXPECT_EQ(f.table().field("NC_Netto").asDecimal(), *Decimal::parse(QStringLiteral("257.52")));
+    f.closeRegister();
+}
+
+// Tabbing through the foreign-price boxes of a product with foreign currencies on, as the user
+// does on the form the program makes: a currency typed and left for "NC zahraniční", and boxes
+// left unchanged, ask nothing and change no price; a foreign price typed asks, and No (also
+// Escape) keeps the prices and follows them with the markups, never 0 and 999.
+TEST_F(FormulVyrobkyTest, TabbingThroughForeignPriceBoxesKeepsThePurchasePrice) {
+    zahranicniMeny({{QDate(2020, 1, 1), 25}});
+    TFormMenu menu;
+    TCiselniky& c = PropojCiselniky(menu, *dm, [](const QString&, std::function<void()>) {});
+    TFormulVyrobky& f = c.vyrobky();
+    f.openRegister();
+    ukaz(f);
+    ASSERT_TRUE(f.table().locate("Cis_vyr", {1}));
+    f.OpravaClick();
+    pockej();
+    auto ceny = [&] {
+        QStringList out;
+        for (const char* p : {"NC_Netto", "Kalk_Prir", "PC_Zakl", "MO_Marze", "MO_Cena"})
+            out << f.edit(QString::fromLatin1(p))->text();
+        return out.join(' ').toStdString();
+    };
+    const std::string puvodni = ceny();
+    EXPECT_EQ(puvodni, "245,90 21,00 297,50 50,00 446,30");
+    QLineEdit* mena = f.edit("Kod_Meny")->lineEdit();
+    QLineEdit* ncZahr = f.edit("NC_Zahr")->lineEdit();
+    QLineEdit* nc = f.edit("NC_Netto")->lineEdit();
+    auto tab = [](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        pockej();
+    };
+
+    // No currency: Tab from "Měna" goes on to the purchase price, which is left as it was.
+    mena->setFocus(Qt::TabFocusReason);
+    pockej();
+    tab(mena);
+    EXPECT_TRUE(nc->hasFocus());
+    tab(nc);
+    EXPECT_EQ(ceny(), puvodni);
+
+    // A currency typed and Tab into and out of an empty foreign price: nothing asked.
+    mena->setFocus(Qt::TabFocusReason);
+    pockej();
+    QTest::keyClicks(mena, "EUR");
+    tab(mena);
+    EXPECT_TRUE(ncZahr->hasFocus());
+    tab(ncZahr);
+    EXPECT_EQ(ceny(), puvodni);
+    ui.verifyAllUsed();
+
+    // A foreign price typed: 10 EUR at 25 is 250,00; No keeps the wholesale and retail prices
+    // and gives their markups over the new purchase price.
+    ncZahr->setFocus(Qt::TabFocusReason);
+    pockej();
+    QTest::keyClicks(ncZahr, "10");
+    ui.answer(Button::No, QString::fromUtf16(kOtazkaPrepocetNC), "Dotaz");
+    tab(ncZahr);
+    ui.verifyAllUsed();
+    EXPECT_EQ(ceny(), "250,00 19,00 297,50 47,54 446,30");
+    // The same foreign price left again asks nothing.
+    ncZahr->setFocus(Qt::TabFocusReason);
+    pockej();
+    tab(ncZahr);
+    EXPECT_EQ(ceny(), "250,00 19,00 297,50 47,54 446,30");
+    ASSERT_TRUE(f.saveEntry());
+    EXPECT_EQ(f.table().field("NC_Netto").asDecimal(), Decimal(250));
+    EXPECT_EQ(f.table().field("MO_Cena").asDecimal(), *Decimal::parse(QStringLiteral("446.3")));
+    EXPECT_EQ(f.table().field("Kod_Meny").asString(), "EUR");
+    f.hide();
     f.closeRegister();
 }
 

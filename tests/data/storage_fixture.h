@@ -1,9 +1,11 @@
 #pragma once
 // A fresh data root per test, with a small catalogue of partner-, stock- and document-shaped
-// tables beside the system's own when a test needs the real one.
+// tables beside the system's own when a test needs the real one; its tables in brix.sqlite or
+// in a fresh database of the tests' server, by the test's parameter.
 #include "catalogue.h"
 #include "database.h"
 #include "table.h"
+#include "test_server.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +26,32 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 }
 
 namespace brix::test {
+
+// The stores the storage tests run on; the name is a test's suffix ("…/PostgreSQL").
+enum class Store { SQLite, PostgreSQL };
+
+inline std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// Makes `root` a data root of the store: for the server, its brix.ini names a new database of
+// the tests' server. False (with a failure added) when the server is not there.
+inline bool prepareStore(const QString& root, Store store) {
+    if (store == Store::SQLite) return true;
+    TestServer& server = TestServer::instance();
+    if (!server.running()) {
+        ADD_FAILURE() << server.failure().toStdString();
+        return false;
+    }
+    QString error;
+    const QString database = server.newDatabase(&error);
+    if (database.isEmpty()) {
+        ADD_FAILURE() << "CREATE DATABASE: " << error.toStdString();
+        return false;
+    }
+    QDir().mkpath(root);
+    return setStorageServer(root, database);
+}
 
 // Runs `work` in a child process (another copy of the program, with a connection of its own)
 // and answers its exit code: what `work` returned, 98 when it threw, -1 when it crashed.
@@ -66,11 +94,26 @@ inline const Catalogue& testCatalogue() {
     return c;
 }
 
-class StorageTest : public ::testing::Test {
+class StorageTest : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(prepareStore(dir.path(), store()));
         db = Database::open(dir.path(), options());
+    }
+    // The store of the test's parameter; SQLite for a test without one (TEST_F).
+    Store store() const {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info && info->value_param() ? GetParam() : Store::SQLite;
+    }
+    bool onServer() const { return store() == Store::PostgreSQL; }
+    // Another copy's commit reaches this copy with the server's notice of it, a moment after the
+    // commit (on SQLite at once): waits until the change counter has moved past `before`, at
+    // most two seconds.
+    void awaitOthersCommit(quint64 before) {
+        for (int i = 0; i < 2000 && db->generation() == before; ++i)
+            usleep(1000);
+        EXPECT_NE(db->generation(), before) << "the other copy's commit was not heard";
     }
     virtual OpenOptions options() {
         OpenOptions o;

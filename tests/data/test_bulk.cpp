@@ -1,6 +1,7 @@
 // Set-based changes: counting, renumbering and deleting the rows that hold a value, inside a
-// transaction or by themselves.
+// transaction or by themselves; bulk inserts keep every text as given.
 #include "bulk.h"
+#include "bulk_insert.h"
 #include "storage_fixture.h"
 
 using namespace brix;
@@ -21,7 +22,7 @@ protected:
     const TableDef& zasoby() { return db->table("T\\Zasoby"); }
 };
 
-TEST_F(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
+TEST_P(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
     EXPECT_EQ(countRows(*db, zasoby(), "cis_vyr", 5), 3);
     EXPECT_EQ(updateRows(*db, zasoby(), "Cis_Vyr", 5, 9), 3);
     EXPECT_EQ(countRows(*db, zasoby(), "Cis_Vyr", 5), 0);
@@ -31,7 +32,7 @@ TEST_F(BulkTest, CountsChangesAndDeletesTheRowsOfAValue) {
     EXPECT_EQ(countRows(*db, zasoby(), "Nic", 9), 0); // a field the table lacks matches nothing
 }
 
-TEST_F(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
+TEST_P(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
     Table t(*db, "T\\Zasoby");
     t.open();
     t.first();
@@ -46,5 +47,40 @@ TEST_F(BulkTest, ChangesInsideATransactionGoWithItsRollback) {
     EXPECT_EQ(t.field("Cis_Vyr").asInteger(), 5);
     EXPECT_EQ(countRows(*db, zasoby(), "Cis_Vyr", 8), 0);
 }
+
+// Texts holding what the server's COPY escapes (backslash, tab, line ends) anywhere, blanks and
+// the rest of the kinds go in by a bulk insert and read back as given.
+TEST_P(BulkTest, ABulkInsertKeepsEveryTextAndBlankAsGiven) {
+    const QStringList texty{
+        "prosté",      "\\začátek",        "konec\\", "a\\tb", "tab\tuprostřed",   "\tna začátku",
+        "řádek\nnový", "návrat\r\nvozíku", "\\\\\\",  "\\N",   "čeština žluťoučká"};
+    const TableDef& osoby = db->table("T\\Osoby");
+    {
+        Database::Transaction tx(*db);
+        BulkInsert vloz(*db, osoby);
+        for (int i = 0; i < texty.size(); ++i) {
+            QVector<QVariant> radek(osoby.fields.size());
+            radek[osoby.fieldIndex("Prijmeni")] = QStringLiteral("P%1").arg(i, 2, 10, QChar('0'));
+            radek[osoby.fieldIndex("Poznamka")] = texty[i];
+            radek[osoby.fieldIndex("Cena_Celk")] = 12.5 + i;
+            vloz.insert(radek);
+        }
+        vloz.finish();
+        EXPECT_EQ(vloz.inserted(), texty.size());
+        tx.commit();
+    }
+    Table t(*db, "T\\Osoby");
+    t.open();
+    QStringList precteno;
+    for (t.first(); !t.eof(); t.next()) {
+        precteno << t.field("Poznamka").asString();
+        EXPECT_TRUE(t.field("Jmeno").isNull());
+        EXPECT_EQ(t.field("Cena_Celk").asFloat(), 12.5 + precteno.size() - 1);
+    }
+    EXPECT_EQ(precteno, texty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BulkTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

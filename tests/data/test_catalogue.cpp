@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(CatalogueTest, EveryTableIsCreatedAndOpensWithItsFields) {
+TEST_P(CatalogueTest, EveryTableIsCreatedAndOpensWithItsFields) {
     const Catalogue& cat = Catalogue::standard();
     QSet<QString> addresses;
     for (const TableDef& def : cat.tables()) {
@@ -105,7 +105,7 @@ TEST_F(CatalogueTest, EveryTableIsCreatedAndOpensWithItsFields) {
         EXPECT_TRUE(cat.find(a)) << a;
 }
 
-TEST_F(CatalogueTest, RequiredFieldsAreRefused) {
+TEST_P(CatalogueTest, RequiredFieldsAreRefused) {
     Table firms(*db, "Ciselnik\\Firmy");
     firms.open();
     firms.insert();
@@ -130,7 +130,7 @@ TEST_F(CatalogueTest, RequiredFieldsAreRefused) {
 }
 
 // Older data keeps some numbers in other types; the tables must read them as stored.
-TEST_F(CatalogueTest, FieldsKeepTheTypesOlderDataStores) {
+TEST_P(CatalogueTest, FieldsKeepTheTypesOlderDataStores) {
     const Catalogue& cat = Catalogue::standard();
     auto kind = [&](const char* table, const char* field) {
         const TableDef* t = cat.find(table);
@@ -162,7 +162,7 @@ TEST_F(CatalogueTest, FieldsKeepTheTypesOlderDataStores) {
 
 // Each sub-item table takes as many rows per item (and each item table as many items per
 // document) as the documents write.
-TEST_F(CatalogueTest, KeysTakeEveryRowADocumentWrites) {
+TEST_P(CatalogueTest, KeysTakeEveryRowADocumentWrites) {
     addProduct(7);
     addProduct(8);
     struct Case {
@@ -226,7 +226,7 @@ TEST_F(CatalogueTest, KeysTakeEveryRowADocumentWrites) {
     }
 }
 
-TEST_F(CatalogueTest, ItemsNeedTheirProductAndHeadersKeepTheirItems) {
+TEST_P(CatalogueTest, ItemsNeedTheirProductAndHeadersKeepTheirItems) {
     addProduct(7);
     for (const char* items : {"Ext_Ucty\\DodListy\\Pol_DL", "Ext_Ucty\\PrijZb\\Pol_DLP",
                               "Ext_Ucty\\FaPrij\\Pol_FaP", "Objednav\\Vydane\\Pol_ObjV"}) {
@@ -284,9 +284,14 @@ TEST_F(CatalogueTest, ItemsNeedTheirProductAndHeadersKeepTheirItems) {
     EXPECT_TRUE(receiptItems.isEmpty());
 }
 
-// A data root written by an earlier version: fewer tables, fewer columns.
-TEST(CatalogueUpgrade, AnOlderRootGainsWhatIsMissingAndKeepsItsRows) {
+class CatalogueUpgrade : public ::testing::TestWithParam<Store> {
+protected:
     QTemporaryDir dir;
+};
+
+// A data root written by an earlier version: fewer tables, fewer columns.
+TEST_P(CatalogueUpgrade, AnOlderRootGainsWhatIsMissingAndKeepsItsRows) {
+    ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
     Catalogue older;
     older.add(Catalogue::define("Ciselnik", "Vyrobky", "Cis_vyr I; Nazev A50; DPH F", "Cis_vyr"));
     older.add(Catalogue::define("Sklady", "SklZas", "Cis_Vyr I; Cis_Sklad A4; SklZas_ks F",
@@ -351,11 +356,13 @@ TEST(CatalogueUpgrade, AnOlderRootGainsWhatIsMissingAndKeepsItsRows) {
         t.open();
     }
     // The ledger's product index is built again over the product and the date.
-    QStringList fields;
-    Statement ix = db->prepare("SELECT name FROM pragma_index_info('sklady_sklpol__cisvyr')");
-    while (ix.step())
-        fields << ix.columnText(0);
-    EXPECT_EQ(fields, QStringList({"Cis_Vyr", "Dat_Plneni"}));
+    if (GetParam() == Store::SQLite) {
+        QStringList fields;
+        Statement ix = db->prepare("SELECT name FROM pragma_index_info('sklady_sklpol__cisvyr')");
+        while (ix.step())
+            fields << ix.columnText(0);
+        EXPECT_EQ(fields, QStringList({"Cis_Vyr", "Dat_Plneni"}));
+    }
     Table l(*db, "Sklady\\SklPol");
     l.open();
     l.setIndexName("CisVyr");
@@ -371,5 +378,10 @@ TEST(CatalogueUpgrade, AnOlderRootGainsWhatIsMissingAndKeepsItsRows) {
     again.open();
     EXPECT_EQ(again.recordCount(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, CatalogueTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, CatalogueUpgrade,
+                         ::testing::Values(Store::SQLite, Store::PostgreSQL), storeName);
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "storage_fixture.h"
 #include "storage_messages.h"
 
+#include <libpq-fe.h>
+
 using namespace brix;
 using namespace brix::test;
 
@@ -76,7 +78,7 @@ protected:
 // A cursor that has walked part of a table holds nothing open: the other copy's commit is seen
 // on its next move, on refresh, by a query and by a new cursor, and its edit of another field
 // keeps the other copy's change.
-TEST_F(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
+TEST_P(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
     Table a(*db, "T\\Osoby");
     a.open();
     for (int i = 0; i < 40; ++i)
@@ -86,6 +88,7 @@ TEST_F(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
     a.next();  // Řezník00; the rows after it are read ahead
     ASSERT_EQ(a.field("Prijmeni").asString(), "Řezník00");
     const QString root = dir.path();
+    const quint64 before = db->generation();
     ASSERT_EQ(inChild([&] {
                   auto other = Database::open(root, options());
                   Table c(*other, "T\\Osoby");
@@ -100,6 +103,7 @@ TEST_F(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
                   return 0;
               }),
               0);
+    awaitOthersCommit(before);
     a.next();
     EXPECT_EQ(a.field("Prijmeni").asString(), "Řezník01");
     EXPECT_EQ(a.field("Mesto").asString(), "Louny");
@@ -134,7 +138,7 @@ TEST_F(CopiesTest, AWalkingCursorSeesTheOtherCopysCommitOnItsNextMove) {
 
 // A query opened again keeps its prepared statement but holds no read between openings: new
 // parameters give their rows, and the other copy's commit is seen on the next opening.
-TEST_F(CopiesTest, AQueryOpenedAgainReadsWithNewParametersAndSeesTheOtherCopysCommit) {
+TEST_P(CopiesTest, AQueryOpenedAgainReadsWithNewParametersAndSeesTheOtherCopysCommit) {
     Query q(*db, "SELECT Mesto FROM \"T\\Osoby\" WHERE Prijmeni = :P");
     q.setParam("P", "Novák");
     q.open();
@@ -161,7 +165,7 @@ TEST_F(CopiesTest, AQueryOpenedAgainReadsWithNewParametersAndSeesTheOtherCopysCo
 
 // Rows read ahead before the other copy's commit are not served inside a transaction begun after
 // it.
-TEST_F(CopiesTest, ATransactionSeesWhatWasCommittedBeforeItBegan) {
+TEST_P(CopiesTest, ATransactionSeesWhatWasCommittedBeforeItBegan) {
     Table a(*db, "T\\Osoby");
     a.open(); // Novák, Veselý read ahead
     ASSERT_EQ(otherCopy([](Table& c) {
@@ -177,7 +181,7 @@ TEST_F(CopiesTest, ATransactionSeesWhatWasCommittedBeforeItBegan) {
     tx.commit();
 }
 
-TEST_F(CopiesTest, MergeKeepsTheOtherCopysChangeOfAnUntouchedField) {
+TEST_P(CopiesTest, MergeKeepsTheOtherCopysChangeOfAnUntouchedField) {
     Table t(*db, "T\\Osoby");
     EXPECT_EQ(t.conflictPolicy(), ConflictPolicy::Merge); // every edit of the program's own
     beginEdit(t, ConflictPolicy::Merge);
@@ -194,7 +198,7 @@ TEST_F(CopiesTest, MergeKeepsTheOtherCopysChangeOfAnUntouchedField) {
     EXPECT_EQ(stored(), "Cheb/99");
 }
 
-TEST_F(CopiesTest, MergeRefusesARecordDeletedMeanwhileAndKeepsTheEdit) {
+TEST_P(CopiesTest, MergeRefusesARecordDeletedMeanwhileAndKeepsTheEdit) {
     Table t(*db, "T\\Osoby");
     beginEdit(t, ConflictPolicy::Merge);
     otherDeletes();
@@ -205,7 +209,7 @@ TEST_F(CopiesTest, MergeRefusesARecordDeletedMeanwhileAndKeepsTheEdit) {
     EXPECT_EQ(t.recordCount(), 1);
 }
 
-TEST_F(CopiesTest, DetectRefusesAChangedOrDeletedRecordAndWritesNothing) {
+TEST_P(CopiesTest, DetectRefusesAChangedOrDeletedRecordAndWritesNothing) {
     Table t(*db, "T\\Osoby");
     beginEdit(t, ConflictPolicy::Detect);
     otherSets("Cis_firmy", 99);
@@ -227,7 +231,7 @@ TEST_F(CopiesTest, DetectRefusesAChangedOrDeletedRecordAndWritesNothing) {
     EXPECT_EQ(t.recordCount(), 2);
 }
 
-TEST_F(CopiesTest, DetectPostsWhenNobodyElseWroteTheRecord) {
+TEST_P(CopiesTest, DetectPostsWhenNobodyElseWroteTheRecord) {
     Table t(*db, "T\\Osoby");
     beginEdit(t, ConflictPolicy::Detect);
     ASSERT_EQ(otherCopy([](Table& c) { // the other copy writes another record
@@ -241,7 +245,7 @@ TEST_F(CopiesTest, DetectPostsWhenNobodyElseWroteTheRecord) {
     EXPECT_EQ(stored(), "Plzeň/12");
 }
 
-TEST_F(CopiesTest, OverwriteWritesTheBufferOverTheOtherCopysChange) {
+TEST_P(CopiesTest, OverwriteWritesTheBufferOverTheOtherCopysChange) {
     Table t(*db, "T\\Osoby");
     beginEdit(t, ConflictPolicy::Overwrite);
     otherSets("Cis_firmy", 99);
@@ -251,7 +255,8 @@ TEST_F(CopiesTest, OverwriteWritesTheBufferOverTheOtherCopysChange) {
 
 // The other copy deletes the last record and inserts another, which takes the free row number:
 // a post of the deleted record must neither merge into nor overwrite the new one.
-TEST_F(CopiesTest, ARecordInsertedInADeletedRecordsRowIsNotTakenForIt) {
+TEST_P(CopiesTest, ARecordInsertedInADeletedRecordsRowIsNotTakenForIt) {
+    if (onServer()) GTEST_SKIP() << "a server never gives a row number twice";
     for (ConflictPolicy policy : {ConflictPolicy::Merge, ConflictPolicy::Overwrite}) {
         SCOPED_TRACE(int(policy));
         Table t(*db, "T\\Osoby");
@@ -294,7 +299,7 @@ TEST_F(CopiesTest, ARecordInsertedInADeletedRecordsRowIsNotTakenForIt) {
     }
 }
 
-TEST_F(CopiesTest, TwoCursorsOfOneCopyMergeLikeTwoCopies) {
+TEST_P(CopiesTest, TwoCursorsOfOneCopyMergeLikeTwoCopies) {
     Table a(*db, "T\\Osoby"), b(*db, "T\\Osoby");
     beginEdit(a, ConflictPolicy::Merge);
     b.open();
@@ -309,7 +314,7 @@ TEST_F(CopiesTest, TwoCursorsOfOneCopyMergeLikeTwoCopies) {
 // Inside one write transaction a record edited and posted is not read twice, but only while
 // nothing was written since it was read: a write by another cursor of this copy in between, or a
 // rollback to a savepoint, is still settled by the policy.
-TEST_F(CopiesTest, InsideATransactionAWriteBetweenEditAndPostIsStillSettled) {
+TEST_P(CopiesTest, InsideATransactionAWriteBetweenEditAndPostIsStillSettled) {
     {
         Database::Transaction tx(*db);
         Table a(*db, "T\\Osoby"), b(*db, "T\\Osoby");
@@ -381,7 +386,7 @@ TEST_F(CopiesTest, InsideATransactionAWriteBetweenEditAndPostIsStillSettled) {
 
 // An edit that keeps its key and references is not refused for them; one that changes them is
 // checked as before, also inside a transaction.
-TEST_F(CopiesTest, AnEditIsCheckedForTheKeyAndReferencesItChanges) {
+TEST_P(CopiesTest, AnEditIsCheckedForTheKeyAndReferencesItChanges) {
     Table z(*db, "T\\Zasoby"), p(*db, "T\\Polozky");
     z.open();
     p.open();
@@ -406,7 +411,7 @@ TEST_F(CopiesTest, AnEditIsCheckedForTheKeyAndReferencesItChanges) {
     EXPECT_EQ(p.field("Cis_Vyr").asInteger(), 1);
 }
 
-TEST_F(CopiesTest, TheDataModuleTellsTheUserAndKeepsTheRecordInEdit) {
+TEST_P(CopiesTest, TheDataModuleTellsTheUserAndKeepsTheRecordInEdit) {
     TestPlatform ui;
     Table t(*db, "T\\Osoby");
     installStorageErrorHandlers(t);
@@ -420,5 +425,59 @@ TEST_F(CopiesTest, TheDataModuleTellsTheUserAndKeepsTheRecordInEdit) {
     EXPECT_EQ(t.state(), TableState::Edit);
     EXPECT_EQ(t.field("Mesto").asString(), "Plzeň");
 }
+
+// The server ends this copy's connection (its backend terminated): between two actions the
+// next one connects again and does its work; inside a transaction the work is gone, the post
+// that met it fails with the Czech message and keeps the record in Edit with what was typed, and
+// the next post connects again.
+TEST_P(CopiesTest, ALostConnectionIsAStorageErrorTheEditStaysAndTheNextActionReconnects) {
+    if (!onServer()) GTEST_SKIP() << "a connection to a server only";
+    const QString server = storageServer(dir.path());
+    auto kill = [&] {
+        const int pid = PQbackendPID(db->pgHandle());
+        ASSERT_TRUE(TestServer::instance().admin(
+            server, QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        QString left = QStringLiteral("1");
+        for (int i = 0; i < 2000 && left != QLatin1String("0"); ++i) {
+            usleep(1000);
+            TestServer::instance().admin(
+                server,
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid),
+                &left);
+        }
+    };
+    kill();
+    EXPECT_EQ(stored(), "Praha/12");
+
+    Table t(*db, "T\\Osoby");
+    beginEdit(t, ConflictPolicy::Merge);
+    {
+        Database::Transaction tx(*db);
+        Table z(*db, "T\\Zasoby");
+        z.open();
+        add(z, {{"Cis_Vyr", 1}, {"Cis_Sklad", "1"}});
+        kill();
+        try {
+            t.post();
+            ADD_FAILURE() << "the post went through";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.kind(), StorageErrorKind::ConnectionLost);
+            EXPECT_EQ(e.message(), "Spojení s databázovým serverem bylo přerušeno");
+        }
+        EXPECT_EQ(t.state(), TableState::Edit);
+        EXPECT_EQ(t.field("Mesto").asString(), "Plzeň");
+        EXPECT_THROW(z.refresh(), StorageError); // nothing more runs in the transaction
+        EXPECT_THROW(tx.commit(), StorageError);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    t.post();
+    EXPECT_EQ(stored(), "Plzeň/12");
+    Table z(*db, "T\\Zasoby");
+    z.open();
+    EXPECT_TRUE(z.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CopiesTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
     std::unique_ptr<Table> t;
 };
 
-TEST_F(FilterTest, ComparesFieldsWithValuesOfEveryKind) {
+TEST_P(FilterTest, ComparesFieldsWithValuesOfEveryKind) {
     EXPECT_EQ(names("Prijmeni ='NOVAK'"), QStringList({"NOVAK"}));
     EXPECT_EQ(names("CIS_FIRMY=12"), QStringList({"NOVAK"}));
     EXPECT_EQ(names("CIS_FIRMY=7 AND Mesto='*'"), QStringList({"Novák", "O'Brien"}));
@@ -83,7 +83,7 @@ TEST_F(FilterTest, ComparesFieldsWithValuesOfEveryKind) {
     EXPECT_EQ(names(""), QStringList({"100%", "NOVAK", "Novák", "O'Brien"}));
 }
 
-TEST_F(FilterTest, PartialCompareAndCaseOptions) {
+TEST_P(FilterTest, PartialCompareAndCaseOptions) {
     EXPECT_EQ(names("Nazev ='abc*'"), QStringList({"NOVAK", "Novák"}));
     EXPECT_EQ(names("Mesto= '*'"), QStringList({"100%", "NOVAK", "Novák", "O'Brien"}));
     FilterOptions exact;
@@ -98,7 +98,7 @@ TEST_F(FilterTest, PartialCompareAndCaseOptions) {
     EXPECT_EQ(names("Nazev = 'čo*'"), QStringList());
 }
 
-TEST_F(FilterTest, StarAloneMatchesEveryRecordBlankOnesToo) {
+TEST_P(FilterTest, StarAloneMatchesEveryRecordBlankOnesToo) {
     add(*t, {{"Prijmeni", "Bez města"}});
     EXPECT_EQ(names("Mesto = '*'").size(), 5);
     FilterOptions ci;
@@ -110,7 +110,7 @@ TEST_F(FilterTest, StarAloneMatchesEveryRecordBlankOnesToo) {
 
 // A price computed as 0.1 + 0.2 is stored as 0.3; a value some other writer left with more
 // places is still 0.3 to a filter, a key and a locate.
-TEST_F(FilterTest, MoneyAndQuantitiesCompareAtFourPlaces) {
+TEST_P(FilterTest, MoneyAndQuantitiesCompareAtFourPlaces) {
     add(*t, {{"Prijmeni", "Součet"}, {"Cena_Celk", 0.1 + 0.2}, {"SklZas_Ks", 0.00004}});
     EXPECT_EQ(names("Cena_Celk = 0.3"), QStringList({"Součet"}));
     EXPECT_EQ(names("SklZas_Ks = 0"), QStringList({"NOVAK", "Součet"}));
@@ -142,9 +142,9 @@ TEST_F(FilterTest, MoneyAndQuantitiesCompareAtFourPlaces) {
 
 // A prefix that ignores case is first narrowed to a range of the collation (so that an index
 // can skip the rest) and then decided by the fold; the narrowing must never lose a text that
-// the fold alone accepts: "ch" is a letter after "h", a Kelvin sign folds to "k" yet sorts
-// elsewhere, accented capitals weigh apart from their small letters.
-TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
+// the fold alone accepts: "ch" is a letter after "h", a Kelvin sign folds to "k", accented
+// capitals weigh apart from their small letters.
+TEST_P(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
     const QStringList nazvy = {"ch",         "Ch",       "CH",
                                "cH",         "c",        "C",
                                "chata",      "Chata",    "CHATA",
@@ -202,7 +202,7 @@ TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
         EXPECT_EQ(sloupec(QStringLiteral("Nazev = '%1*'").arg(literal)), foldem(original))
             << original.toStdString();
     }
-    // The fold of the table store maps Latin texts by its own table: the same as Qt does.
+    // The fold of the table store maps Latin texts by its own table: as the whole text maps.
     for (const QString& nazev : nazvy) {
         Statement st = db->prepare(QStringLiteral("SELECT upper(?1), lower(?1), czech_fold(?1), "
                                                   "?1 like ?2"));
@@ -214,19 +214,19 @@ TEST_F(FilterTest, APrefixIgnoringCaseFindsWhatTheFoldAloneFinds) {
         EXPECT_EQ(st.columnText(2), nazev.toLower()) << nazev.toStdString();
         // "ß" is "SS" in capitals, and "ss" is not "ß"
         const bool stejne = nazev.toUpper().toLower() == nazev.toLower();
-        EXPECT_EQ(st.columnText(3), stejne ? QStringLiteral("1") : QStringLiteral("0"))
-            << nazev.toStdString();
+        EXPECT_EQ(st.columnInt(3), stejne ? 1 : 0) << nazev.toStdString();
     }
     // The narrowing is really there for plain prefixes, and stays away where it cannot be sure.
     EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("tmel 99")).has_value());
     EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("ch")).has_value());
     EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("c")).has_value());
-    EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("k")).has_value());
+    EXPECT_TRUE(czech::foldedPrefixRange(QStringLiteral("k")).has_value()); // the Kelvin sign too
+    EXPECT_FALSE(czech::foldedPrefixRange(QStringLiteral("σίγ")).has_value());
 }
 
 // Marked records and lists of product numbers: hundreds or thousands of terms stay within
 // what SQLite parses (IN lists, a balanced tree) and find what they list.
-TEST_F(FilterTest, FiltersOfThousandsOfTermsWork) {
+TEST_P(FilterTest, FiltersOfThousandsOfTermsWork) {
     {
         Database::Transaction tx(*db);
         for (int i = 1; i <= 3000; ++i)
@@ -266,7 +266,7 @@ TEST_F(FilterTest, FiltersOfThousandsOfTermsWork) {
     EXPECT_EQ(names(deep).size(), 1000);
 }
 
-TEST_F(FilterTest, TooDeepOrTooLongAFilterIsAFilterErrorWithItsPosition) {
+TEST_P(FilterTest, TooDeepOrTooLongAFilterIsAFilterErrorWithItsPosition) {
     QString deep = "Cis_firmy = 1";
     for (int i = 0; i < 17; ++i)
         deep = "(" + deep + ")";
@@ -292,7 +292,7 @@ TEST_F(FilterTest, TooDeepOrTooLongAFilterIsAFilterErrorWithItsPosition) {
     }
 }
 
-TEST_F(FilterTest, UserTextStaysAValue) {
+TEST_P(FilterTest, UserTextStaysAValue) {
     EXPECT_EQ(names("Prijmeni = 'O''Brien'"), QStringList({"O'Brien"}));
     EXPECT_EQ(names("Prijmeni = \"O'Brien\""), QStringList({"O'Brien"}));
     EXPECT_EQ(names("Mesto = 'Ústí \"n. L.\"'"), QStringList({"O'Brien"}));
@@ -302,7 +302,7 @@ TEST_F(FilterTest, UserTextStaysAValue) {
     EXPECT_EQ(names("Prijmeni = 'x'' or 1=1 --'"), QStringList());
 }
 
-TEST_F(FilterTest, ASyntaxErrorHasItsPositionAndLeavesTheFilterOff) {
+TEST_P(FilterTest, ASyntaxErrorHasItsPositionAndLeavesTheFilterOff) {
     struct Case {
         const char* expr;
         int position;
@@ -324,7 +324,7 @@ TEST_F(FilterTest, ASyntaxErrorHasItsPositionAndLeavesTheFilterOff) {
     }
 }
 
-TEST_F(FilterTest, CallbackAndExpressionTogetherAndWithRanges) {
+TEST_P(FilterTest, CallbackAndExpressionTogetherAndWithRanges) {
     t->setFilterCallback([](Table& tab) { return tab.field("Cena_Celk").asFloat() > 120; });
     t->setFilter("Cis_firmy = 7");
     t->setFiltered(true);
@@ -349,7 +349,7 @@ TEST_F(FilterTest, CallbackAndExpressionTogetherAndWithRanges) {
 // every kind, some of them damaged by a stray word: switching the filter on and walking the
 // records either works or fails with a filter error and a position inside the text, never with
 // an error of SQLite or of another kind.
-TEST_F(FilterTest, AnyTextIsAFilterOrAFilterError) {
+TEST_P(FilterTest, AnyTextIsAFilterOrAFilterError) {
     const QStringList fields = {"Prijmeni",  "Cis_firmy", "Nazev",     "Mesto", "Dat_Vystaveni",
                                 "Cena_Celk", "Platba",    "SklZas_Ks", "Stav",  "Neznama"};
     const QStringList ops = {"=", "<>", "<", ">", "<=", ">="};
@@ -400,3 +400,6 @@ TEST_F(FilterTest, AnyTextIsAFilterOrAFilterError) {
     }
     EXPECT_GT(accepted, 500); // most of them are filters
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, FilterTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);

@@ -12,7 +12,7 @@ protected:
     OpenOptions options() override { return {}; } // the system's own catalogue
 };
 
-TEST_F(KeyLookupTest, FindsByKeyAndTheLatestNotAfterABound) {
+TEST_P(KeyLookupTest, FindsByKeyAndTheLatestNotAfterABound) {
     Table meny(*db, "Ciselnik\\Meny");
     meny.open();
     for (const auto& [od, kod, kurs] :
@@ -38,7 +38,7 @@ TEST_F(KeyLookupTest, FindsByKeyAndTheLatestNotAfterABound) {
     EXPECT_THROW(platny.field(0).setFloat(1), StorageError);
 }
 
-TEST_F(KeyLookupTest, AllFieldsOrTheNamedOnesAnOlderRootLacksIsLeftOut) {
+TEST_P(KeyLookupTest, AllFieldsOrTheNamedOnesAnOlderRootLacksIsLeftOut) {
     Table p(*db, "Ext_Ucty\\FaVydane\\Pol_Fav");
     p.open();
     add(p, {{"CIS_UCTU", 5}, {"PorCis", 1}, {"Cis_Vyr", 7}, {"PC_NettoC", 12.5}});
@@ -61,5 +61,9 @@ TEST_F(KeyLookupTest, AllFieldsOrTheNamedOnesAnOlderRootLacksIsLeftOut) {
     EXPECT_EQ(jen.field(0).asDecimal(), Decimal(30));
     EXPECT_THROW(KeyLookup(*db, "Ext_Ucty\\FaVydane\\Pol_Fav", {"Nic"}), StorageError);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, KeyLookupTest,
+                         ::testing::Values(test::Store::SQLite, test::Store::PostgreSQL),
+                         test::storeName);
 
 } // namespace

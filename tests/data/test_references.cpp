@@ -56,7 +56,7 @@ protected:
     int counter = 0;
 };
 
-TEST_F(ReferencesTest, EveryDeclaredReferenceCountsTheRecordsThatNameARecord) {
+TEST_P(ReferencesTest, EveryDeclaredReferenceCountsTheRecordsThatNameARecord) {
     ASSERT_GT(references().size(), 40);
     for (const Reference& r : references()) {
         SCOPED_TRACE((r.table + " <- " + r.user + " " + r.userFields.join(',')).toStdString());
@@ -104,7 +104,7 @@ TEST_F(ReferencesTest, EveryDeclaredReferenceCountsTheRecordsThatNameARecord) {
     }
 }
 
-TEST_F(ReferencesTest, ARecordWhoseValuesAnotherSharesIsUsedByNobody) {
+TEST_P(ReferencesTest, ARecordWhoseValuesAnotherSharesIsUsedByNobody) {
     // Another rate of the same currency: the partners still find their currency.
     Table meny(*db, "Ciselnik\\Meny"), firmy(*db, "Ciselnik\\Firmy");
     meny.open();
@@ -143,7 +143,7 @@ TEST_F(ReferencesTest, ARecordWhoseValuesAnotherSharesIsUsedByNobody) {
     EXPECT_TRUE(usagesOf(druhy).isEmpty());
 }
 
-TEST_F(ReferencesTest, BlankValuesNameNothingAndTheMessageListsEachUser) {
+TEST_P(ReferencesTest, BlankValuesNameNothingAndTheMessageListsEachUser) {
     Table sklady(*db, "Ciselnik\\Sklady"), zas(*db, "Sklady\\SklZas"), pol(*db, "Sklady\\SklPol");
     sklady.open();
     zas.open();
@@ -159,5 +159,9 @@ TEST_F(ReferencesTest, BlankValuesNameNothingAndTheMessageListsEachUser) {
                                               "zásoby skladu: 1\nskladové pohyby: 3");
     EXPECT_TRUE(inUseMessage({}).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReferencesTest,
+                         ::testing::Values(test::Store::SQLite, test::Store::PostgreSQL),
+                         test::storeName);
 
 } // namespace

@@ -6,8 +6,7 @@
 
 #include <QDate>
 #include <QDir>
-
-#include <sqlite3.h>
+#include <QFile>
 
 using namespace brix;
 using namespace brix::test;
@@ -25,7 +24,7 @@ StorageErrorKind postError(Table& t) {
 
 class RulesTest : public StorageTest {};
 
-TEST_F(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
+TEST_P(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Novák"}});
@@ -44,7 +43,7 @@ TEST_F(RulesTest, KeyViolationTreatsBlankKeyPartsAsEqual) {
     t.post();
 }
 
-TEST_F(RulesTest, RequiredFieldsForeignKeysAndDetails) {
+TEST_P(RulesTest, RequiredFieldsForeignKeysAndDetails) {
     Table o(*db, "T\\Osoby"), h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     for (Table* t : {&o, &h, &p, &z})
         t->open();
@@ -78,7 +77,7 @@ TEST_F(RulesTest, RequiredFieldsForeignKeysAndDetails) {
     EXPECT_TRUE(h.isEmpty());
 }
 
-TEST_F(RulesTest, ErrorHandlersMayRetryOrAbandon) {
+TEST_P(RulesTest, ErrorHandlersMayRetryOrAbandon) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "A"}});
@@ -102,7 +101,7 @@ TEST_F(RulesTest, ErrorHandlersMayRetryOrAbandon) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(RulesTest, TheStandardCatalogueKnowsItsRules) {
+TEST_P(RulesTest, TheStandardCatalogueKnowsItsRules) {
     auto real = Database::open(dir.path() + "/real");
     Table items(*real, "Ext_ucty\\DodListy\\pol_dl.DB"), heads(*real, "EXT_UCTY/dodlisty/Hla_DL");
     Table products(*real, "Ciselnik\\Vyrobky");
@@ -126,7 +125,7 @@ TEST_F(RulesTest, TheStandardCatalogueKnowsItsRules) {
     EXPECT_THROW(Table(*real, "Ciselnik\\Neni"), StorageError);
 }
 
-TEST_F(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
+TEST_P(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Stávající"}});
@@ -161,7 +160,7 @@ TEST_F(RulesTest, ATransactionCommitsWholeOrLeavesNothing) {
     EXPECT_FALSE(db->inTransaction());
 }
 
-TEST_F(RulesTest, CzechTextInSqlAndIndexes) {
+TEST_P(RulesTest, CzechTextInSqlAndIndexes) {
     Table t(*db, "T\\Osoby");
     t.open();
     for (const char* n : {"Chalupa", "Cihla", "Čáp", "Hora", "Zub", "žába", "Šťastný", "Sova",
@@ -189,7 +188,7 @@ TEST_F(RulesTest, CzechTextInSqlAndIndexes) {
     EXPECT_EQ(q["N"].asInteger(), 1); // like ignores case of Czech letters
 }
 
-TEST_F(RulesTest, QueriesResolveTablesAndBindParameters) {
+TEST_P(RulesTest, QueriesResolveTablesAndBindParameters) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "A"},
@@ -235,8 +234,13 @@ TEST_F(RulesTest, QueriesResolveTablesAndBindParameters) {
     EXPECT_TRUE(q.translatedSql().contains("'FROM T\\Osoby'"));
 }
 
-TEST(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
+class Upgrade : public ::testing::TestWithParam<Store> {
+protected:
     QTemporaryDir dir;
+};
+
+TEST_P(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
+    ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
     Catalogue oldCat;
     oldCat.add(Catalogue::define("T", "Karty", "Cis I; Nazev A10", "Cis"));
     Catalogue newCat;
@@ -278,7 +282,7 @@ TEST(Upgrade, AddsTablesColumnsAndIndexesKeepingData) {
     EXPECT_TRUE(QDir(dir.path()).exists("Ext_Ucty/DodListy"));
 }
 
-TEST_F(RulesTest, TwoProcessesShareADataRoot) {
+TEST_P(RulesTest, TwoProcessesShareADataRoot) {
     Table t(*db, "T\\Osoby");
     t.open();
     add(t, {{"Prijmeni", "Rodič"}});
@@ -324,7 +328,7 @@ TEST_F(RulesTest, TwoProcessesShareADataRoot) {
     EXPECT_EQ(column(t, "Prijmeni"), QStringList({"Dítě", "Nepotvrzený", "Rodič"}));
 }
 
-TEST_F(RulesTest, TheGridModelReadsOnlyThePagesShown) {
+TEST_P(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     Table t(*db, "T\\Zasoby");
     t.open();
     {
@@ -374,5 +378,52 @@ TEST_F(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     EXPECT_EQ(hm.data(hm.index(1, 0)).toString(), "-3229251,00");
     EXPECT_EQ(hm.data(hm.index(2, 0)).toString(), "");
 }
+
+// A SQLite data root kept by one copy at a time (as on a network file system, where the file
+// locks and the log's shared memory are not safe): another copy is told why and of the server
+// option; the database keeps a rollback journal, never the write-ahead log.
+TEST(SingleCopy, AnotherCopyIsToldWhyAndOfTheServerAndNoLogIsKept) {
+    QTemporaryDir dir;
+    auto db = Database::open(dir.path(), {.singleCopy = true});
+    {
+        Table t(*db, "Ciselnik\\Sklady");
+        t.open();
+        t.insert();
+        t.field("Cis_Sklad").setString("HL");
+        t.post();
+    }
+    for (bool single : {true, false}) {
+        EXPECT_EQ(inChild([&] {
+                      try {
+                          auto other = Database::open(dir.path(),
+                                                      {.busyTimeoutMs = 100, .singleCopy = single});
+                          return 1;
+                      } catch (const StorageError& e) {
+                          return e.kind() == StorageErrorKind::Busy &&
+                                         e.message().contains("jen jeden program najednou") &&
+                                         e.message().contains("[Databaze]") &&
+                                         e.message().contains("Server")
+                                     ? 0
+                                     : 2;
+                      }
+                  }),
+                  0)
+            << single;
+    }
+    {
+        Statement mode = db->prepare("PRAGMA journal_mode");
+        ASSERT_TRUE(mode.step());
+        EXPECT_EQ(mode.columnText(0), "delete");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("brix.sqlite-wal")));
+    // Closed, the root is anybody's again.
+    db.reset();
+    EXPECT_NO_THROW(Database::open(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Upgrade, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, RulesTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(TableTest, NavigatesAnEmptyTableAndThePrimaryOrder) {
+TEST_P(TableTest, NavigatesAnEmptyTableAndThePrimaryOrder) {
     Table t(*db, "t/osoby.db");
     t.open();
     EXPECT_TRUE(t.eof());
@@ -52,7 +52,7 @@ TEST_F(TableTest, NavigatesAnEmptyTableAndThePrimaryOrder) {
     EXPECT_EQ(t.field("Prijmeni").asString(), "Cibulka");
 }
 
-TEST_F(TableTest, OrdersByIndexNameFieldListOrPrefix) {
+TEST_P(TableTest, OrdersByIndexNameFieldListOrPrefix) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -77,7 +77,7 @@ TEST_F(TableTest, OrdersByIndexNameFieldListOrPrefix) {
     EXPECT_EQ(t.field("Prijmeni").asString(), "Chalupa");
 }
 
-TEST_F(TableTest, FindsKeysExactlyAndNearest) {
+TEST_P(TableTest, FindsKeysExactlyAndNearest) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -98,7 +98,7 @@ TEST_F(TableTest, FindsKeysExactlyAndNearest) {
     EXPECT_EQ(t.field("Jmeno").asString(), "Jan");
 }
 
-TEST_F(TableTest, RangesOnCompoundKeysWithPartialValues) {
+TEST_P(TableTest, RangesOnCompoundKeysWithPartialValues) {
     Table t(*db, "T\\Zasoby");
     t.open();
     for (int v : {5, 6, 7, 8})
@@ -125,7 +125,7 @@ TEST_F(TableTest, RangesOnCompoundKeysWithPartialValues) {
     EXPECT_EQ(t.recordCount(), 5);
 }
 
-TEST_F(TableTest, LocatesExactlyIgnoringCaseAndByPrefix) {
+TEST_P(TableTest, LocatesExactlyIgnoringCaseAndByPrefix) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -143,7 +143,7 @@ TEST_F(TableTest, LocatesExactlyIgnoringCaseAndByPrefix) {
 
 // A search for a part of a text runs from the current record onward in the current order, the
 // current one included, and does not wrap around.
-TEST_F(TableTest, LocatesAPartOfATextFromTheCurrentRecordOnward) {
+TEST_P(TableTest, LocatesAPartOfATextFromTheCurrentRecordOnward) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -168,7 +168,7 @@ TEST_F(TableTest, LocatesAPartOfATextFromTheCurrentRecordOnward) {
         t.locate("Prijmeni", {"BUL"}, {.contains = true})); // case counts without the option
 }
 
-TEST_F(TableTest, BookmarksSurviveOrderChangesAndDeletes) {
+TEST_P(TableTest, BookmarksSurviveOrderChangesAndDeletes) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -187,7 +187,7 @@ TEST_F(TableTest, BookmarksSurviveOrderChangesAndDeletes) {
     EXPECT_EQ(t.recordCount(), 4);
 }
 
-TEST_F(TableTest, BookmarksOfTheViewComeInItsOrderAndLeaveTheCursorWhereItIs) {
+TEST_P(TableTest, BookmarksOfTheViewComeInItsOrderAndLeaveTheCursorWhereItIs) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -216,7 +216,7 @@ TEST_F(TableTest, BookmarksOfTheViewComeInItsOrderAndLeaveTheCursorWhereItIs) {
 
 // Inside a write transaction a walk keeps the rows it read beyond the record it changes, while
 // nothing else wrote to the table; any other write to it makes the walk read again.
-TEST_F(TableTest, AWalkThatChangesEachRecordSeesEveryRecordOnceAndOthersWritesToo) {
+TEST_P(TableTest, AWalkThatChangesEachRecordSeesEveryRecordOnceAndOthersWritesToo) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -257,7 +257,7 @@ TEST_F(TableTest, AWalkThatChangesEachRecordSeesEveryRecordOnceAndOthersWritesTo
     EXPECT_EQ(jiny.field("Stav").asString(), "P");
 }
 
-TEST_F(TableTest, ACursorOverSomeFieldsWritesThemAndLeavesTheOthersAsStored) {
+TEST_P(TableTest, ACursorOverSomeFieldsWritesThemAndLeavesTheOthersAsStored) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -281,7 +281,7 @@ TEST_F(TableTest, ACursorOverSomeFieldsWritesThemAndLeavesTheOthersAsStored) {
     EXPECT_EQ(p.recordCount(), 5);
 }
 
-TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
+TEST_P(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
     Table h(*db, "T\\Hlavicky"), p(*db, "T\\Polozky"), z(*db, "T\\Zasoby");
     h.open();
     p.open();
@@ -312,7 +312,7 @@ TEST_F(TableTest, DetailFollowsItsMasterAndInsertsTakeTheLink) {
     EXPECT_EQ(p.recordCount(), 4);
 }
 
-TEST_F(TableTest, CalculatedFieldsAreGivenOnEveryMove) {
+TEST_P(TableTest, CalculatedFieldsAreGivenOnEveryMove) {
     Table t(*db, "T\\Zasoby");
     FieldDef calc;
     calc.name = "Dvojnasobek";
@@ -334,7 +334,7 @@ TEST_F(TableTest, CalculatedFieldsAreGivenOnEveryMove) {
     EXPECT_TRUE(t.isCalculated(t.fieldIndex("Dvojnasobek")));
 }
 
-TEST_F(TableTest, EditingFiresItsNotificationsAndCancelRestores) {
+TEST_P(TableTest, EditingFiresItsNotificationsAndCancelRestores) {
     Table t(*db, "T\\Osoby");
     QStringList log;
     for (auto [ev, name] : {std::pair{&t.beforeInsert, "beforeInsert"},
@@ -382,7 +382,7 @@ TEST_F(TableTest, EditingFiresItsNotificationsAndCancelRestores) {
 
 // "Edit and post until none is left": a post that takes the last record out of the filter, the
 // range or the record callback leaves the view empty though the cursor still stands on it.
-TEST_F(TableTest, IsEmptyAnswersForTheViewNotForTheCurrentRecord) {
+TEST_P(TableTest, IsEmptyAnswersForTheViewNotForTheCurrentRecord) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -429,7 +429,7 @@ TEST_F(TableTest, IsEmptyAnswersForTheViewNotForTheCurrentRecord) {
 
 // A record callback that throws while the view is asked for records, counted or searched leaves
 // the cursor on its record and holds no read open: a commit of another connection is seen next.
-TEST_F(TableTest, IsEmptyWithAThrowingCallbackKeepsTheCursorAndNoSnapshot) {
+TEST_P(TableTest, IsEmptyWithAThrowingCallbackKeepsTheCursorAndNoSnapshot) {
     Table t(*db, "T\\Osoby");
     t.open();
     fillPeople(t);
@@ -462,7 +462,7 @@ TEST_F(TableTest, IsEmptyWithAThrowingCallbackKeepsTheCursorAndNoSnapshot) {
 // The cursor reads ahead in batches and goes on after the last row read; blank key parts sort
 // first and are sought stretch by stretch. Every record comes once, in the index's order, both
 // ways, across many batches.
-TEST_F(TableTest, WalksEveryRecordOnceBothWaysWithBlankKeyParts) {
+TEST_P(TableTest, WalksEveryRecordOnceBothWaysWithBlankKeyParts) {
     Table t(*db, "T\\Zasoby");
     t.open();
     {
@@ -480,7 +480,8 @@ TEST_F(TableTest, WalksEveryRecordOnceBothWaysWithBlankKeyParts) {
         SCOPED_TRACE(index);
         t.setIndexName(index);
         Query q(*db, QStringLiteral("SELECT rowid FROM \"T\\Zasoby\" ORDER BY %1, rowid")
-                         .arg(*index ? "Cis_Sklad, Cis_Vyr" : "Cis_Vyr, Cis_Sklad"));
+                         .arg(*index ? "Cis_Sklad NULLS FIRST, Cis_Vyr NULLS FIRST"
+                                     : "Cis_Vyr NULLS FIRST, Cis_Sklad NULLS FIRST"));
         q.open();
         QList<qint64> expected;
         for (q.first(); !q.eof(); q.next())
@@ -508,7 +509,7 @@ TEST_F(TableTest, WalksEveryRecordOnceBothWaysWithBlankKeyParts) {
     EXPECT_EQ(found.join(","), "51,201,351,501,651,1,151,301,451,601,101,251,401,551");
 }
 
-TEST_F(TableTest, FieldKindsStoreAndReadBack) {
+TEST_P(TableTest, FieldKindsStoreAndReadBack) {
     Table t(*db, "T\\Osoby");
     t.open();
     t.insert();
@@ -543,7 +544,7 @@ TEST_F(TableTest, FieldKindsStoreAndReadBack) {
     EXPECT_EQ(t.field("Id").asInteger(), 2);
 }
 
-TEST_F(TableTest, SeveralCursorsSeeEachOthersPosts) {
+TEST_P(TableTest, SeveralCursorsSeeEachOthersPosts) {
     Table a(*db, "T\\Osoby"), b(*db, "T\\Osoby");
     a.open();
     b.open();
@@ -566,5 +567,8 @@ TEST_F(TableTest, SeveralCursorsSeeEachOthersPosts) {
     b.refresh();
     EXPECT_EQ(b.field("Prijmeni").asString(), "Cibulka");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TableTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace

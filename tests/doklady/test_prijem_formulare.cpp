@@ -1,7 +1,8 @@
 // The receipt register and entry form offscreen: a receipt made, filled, closed, reversed and
 // closed again through the forms; deleting a receipt with items; leaving an edited item with
 // Cancel; the import of receipts from foreign tables; the refusals and messages of closed and
-// open receipts; VAT added to the prices; the ranges; the item report's work table.
+// open receipts; VAT added to the prices; the ranges; the item report's work table; a server
+// connection lost while an item is saved.
 #include "sklad_fixture.h"
 
 #include "golden_files.h"
@@ -348,6 +349,52 @@ TEST_F(PrijemFormulareTest, ANegativePriceIsRefusedNamingTheItemAndAReturnIsAcce
     EXPECT_EQ(p.field("Cena_Skl").asDecimal(), Decimal(10));
 }
 
+// The entry form on a server whose connection of this copy is terminated while an item is
+// saved: the form says so and keeps what was typed, nothing of the save is stored, and the next
+// save connects again and stores it.
+class PrijemNaServeruTest : public PrijemFormulareTest {
+protected:
+    Store store() const override { return Store::PostgreSQL; }
+};
+
+TEST_F(PrijemNaServeruTest, AConnectionKilledWhileSavingKeepsTheFormsValuesAndTheNextSaveStores) {
+    const int c = prijemka();
+    // An item's write ends the connection that asks for it (a new connection does not).
+    db->exec(QStringLiteral(
+        "CREATE FUNCTION odpoj() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF current_setting('brix.odpoj', true) = '1' THEN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+        "RETURN NEW; END $$"));
+    db->exec(QStringLiteral("CREATE TRIGGER odpoj BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE "
+                            "FUNCTION odpoj()")
+                 .arg(db->table(doklad::prijemka().polozky).sqlName));
+    const Stav pred = zasoba(1, "1");
+    ASSERT_TRUE(najdi(c));
+    ui.answerModal(
+        [&](QDialog&) {
+            f().EditPorCis->setText("1");
+            f().EnterPorCis();
+            f().EditMnozstvi->setText("7");
+            f().ExitMnozstvi();
+            db->exec(QStringLiteral("SELECT set_config('brix.odpoj', '1', false)"));
+            ui.answer(Button::Ok, "Spojení s databázovým serverem bylo přerušeno", "Chyba");
+            f().ClickUlozPol();
+            EXPECT_EQ(f().EditMnozstvi->text(), "7,00");
+            EXPECT_NE(dm->TablePolPrij->state(), TableState::Browse); // still being written
+            EXPECT_EQ(zasoba(1, "1"), pred);
+            f().ClickUlozPol();
+            f().ButtonOkClick();
+        },
+        "TFormulIPrijVstup");
+    grid->MenuClickPolozky();
+    ui.verifyAllUsed();
+    Table& p = kurzor(doklad::prijemka().polozky);
+    ASSERT_TRUE(p.findKey({c, 1}));
+    EXPECT_EQ(p.field("Mnozstvi").asDecimal(), Decimal(7));
+    EXPECT_EQ(zasoba(1, "1").rezervace, Decimal(-7));
+    EXPECT_EQ(kontrola(), QStringList());
+}
+
 // The available quantity is the current item's product's, and nothing before a product is
 // chosen: a new item never shows the previous item's figure.
 TEST_F(PrijemFormulareTest, AvailableQuantityFollowsTheItemsProduct) {
@@ -646,6 +693,12 @@ TEST_F(ImportPrijemekTest, AnItemOfAMissingProductIsImportedWithoutAReservationA
 TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDeletedAfterwards) {
     const int c = prijemka();
     const QString prac = QDir(dir.path()).filePath("Prac_Db");
+    auto pracovnich = [&] {
+        Statement st = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name GLOB 'prac_db_[0-9]*'");
+        st.step();
+        return st.columnInt(0);
+    };
     std::vector<sklad::RadekPolozkyUctu> radky;
     {
         KriteriaPolozky k;
@@ -655,22 +708,24 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
         EXPECT_EQ(radky[0].cisUctu, c);
         EXPECT_EQ(radky[0].porCis, 2);
         EXPECT_EQ(radky[0].pcNettoC, Decimal(60));
-        sklad::PracovniTabulka t(db->root());
-        ASSERT_TRUE(t.zapis(radky, "CIS_VYR"));
-        EXPECT_TRUE(QFile::exists(t.cesta()));
-        QString chyba;
-        auto r = formats::openTable(t.cesta(), QString(), &chyba);
-        ASSERT_TRUE(r) << chyba.toStdString();
-        formats::Record z;
-        ASSERT_TRUE(r->next(&z));
-        EXPECT_EQ(z[2].toInt(), c);
+        auto t = sklad::PracovniTabulkaPolozek(*db, radky, "CIS_VYR");
+        EXPECT_EQ(t->def().directory, "Prac_Db");
+        Table z(*db, t->adresa());
+        z.open();
+        z.first();
+        ASSERT_TRUE(z.hasRecord());
+        EXPECT_EQ(z.field("Cis_Uctu").asInteger(), c);
+        EXPECT_EQ(z.field("CIS_VYR").asString(), radky[0].klic);
+        EXPECT_EQ(z.recordCount(), 1);
+        EXPECT_EQ(pracovnich(), 1);
     }
-    EXPECT_TRUE(QDir(prac).entryList({"*.db"}, QDir::Files).isEmpty());
+    EXPECT_EQ(pracovnich(), 0);
     // Through the register: the work table is gone after the print, whatever it did.
     ui.answerModal([](QDialog& d) { static_cast<TFormulUctyHledejPol&>(d).accept(); },
                    "FormulUctyHledejPol");
     ui.setOkBoxesAnswered(true);
     grid->MenuTiskPolUctyClick();
+    EXPECT_EQ(pracovnich(), 0);
     EXPECT_TRUE(QDir(prac).entryList({"*.db"}, QDir::Files).isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "cashdrawer.h"
 #include "machineconfig.h"
 #include "platform.h"
+#include "progress_window.h"
 #include "qtplatform.h"
 #include "scripted.h"
 #include "scripted_gtest.h"
@@ -12,9 +13,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -484,6 +488,101 @@ TEST(QtPlatform, ClipboardCarriesCustomFormatBesideText) {
     EXPECT_TRUE(qt.clipboardHasFormat("CF_VUZVyr"));
     EXPECT_FALSE(qt.clipboardHasFormat("CF_VUZ"));
     EXPECT_EQ(qt.clipboardData("CF_VUZVyr"), QByteArray("123;Barva"));
+}
+
+// --- the progress window --------------------------------------------------------------------
+
+TEST(ScriptedPlatform, ProgressWindowsAreRecordedAndCancelledAtTheScriptedStep) {
+    Collecting ui;
+    ui.cancelProgress(3, "import");
+    {
+        auto p = ui.beginProgress({.text = "Provádím import ...", .total = 10});
+        EXPECT_TRUE(p->step(1));
+        EXPECT_TRUE(p->step(2));
+        EXPECT_FALSE(p->step(3)) << "the press at the third step";
+        EXPECT_TRUE(p->cancelled());
+        EXPECT_FALSE(p->step(4)) << "and from then on";
+        p->setText("Ukládám ...");
+    }
+    {
+        // A window without "Přerušit" is never cancelled, and a window the script does not
+        // name takes no scripted press.
+        ui.cancelProgress(1, "kontrol");
+        auto q = ui.beginProgress({.text = "Počítám", .cancellable = false});
+        EXPECT_TRUE(q->step(1));
+        EXPECT_TRUE(q->step(2));
+    }
+    ASSERT_EQ(ui.progressWindows().size(), 2);
+    const ShownProgress& a = ui.progressWindows()[0];
+    EXPECT_EQ(a.caption, "Informace");
+    EXPECT_EQ(a.texts, QStringList({"Provádím import ...", "Ukládám ..."}));
+    EXPECT_EQ(a.total, 10);
+    EXPECT_EQ(a.steps, 4);
+    EXPECT_EQ(a.done, 4);
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_TRUE(a.closed);
+    EXPECT_FALSE(ui.progressWindows()[1].cancelled);
+    ui.verifyAllUsed();
+    ASSERT_EQ(ui.seen.size(), 1) << "the press nobody could make is reported";
+    EXPECT_TRUE(ui.seen[0].contains("progress window")) << ui.seen[0].toStdString();
+}
+
+TEST(Progress, TheCommandLineShowsNothingAndNeverCancels) {
+    // The base platform's progress (what the console tools get).
+    struct Bare : Collecting {
+        std::unique_ptr<Progress> beginProgress(const ProgressRequest& r) override {
+            return Platform::beginProgress(r);
+        }
+    } bare;
+    auto p = bare.beginProgress({.text = "x"});
+    for (int i = 1; i < 100; ++i)
+        ASSERT_TRUE(p->step(i));
+    EXPECT_FALSE(p->cancelled());
+}
+
+TEST(QtPlatform, ProgressWindowCountsAndStopsOnPrerusitOrEscape) {
+    QtPlatform qt(MachineConfig::defaults());
+    auto find = [] {
+        TFormPrubeh* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TFormPrubeh*>(t); f && f->isVisible()) w = f;
+        return w;
+    };
+    {
+        auto p = qt.beginProgress(
+            {.text = "Připravuji tisk položky číslo: ", .total = 0, .showCount = true});
+        TFormPrubeh* w = find();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), "Informace");
+        EXPECT_FALSE(w->ProgressBar->isVisible()) << "no total, no bar";
+        EXPECT_TRUE(p->step(57));
+        EXPECT_TRUE(w->LabelText->text().startsWith("Připravuji tisk položky číslo: "));
+        w->ButtonPrerusit->click();
+        EXPECT_FALSE(p->step(58));
+        EXPECT_TRUE(p->cancelled());
+    }
+    EXPECT_FALSE(find()) << "the window goes with the job";
+    {
+        auto p = qt.beginProgress({.caption = "Zpráva", .text = "Import", .total = 200});
+        TFormPrubeh* w = find();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), "Zpráva");
+        EXPECT_TRUE(w->ProgressBar->isVisible());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        EXPECT_FALSE(p->step(100));
+    }
+    {
+        auto p = qt.beginProgress({.text = "Nelze přerušit", .cancellable = false});
+        TFormPrubeh* w = find();
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->ButtonPrerusit->isVisible());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        w->close();
+        EXPECT_TRUE(p->step(1));
+        EXPECT_TRUE(w->isVisible()) << "only the end of the job closes it";
+    }
 }
 
 TEST(QtPlatform, WithoutAScreenBoxesCloseAsWithEscapeInsteadOfWaiting) {

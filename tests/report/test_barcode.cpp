@@ -137,14 +137,16 @@ QString read(int type, const std::vector<int>& runs, int module, bool check) {
 } // namespace
 
 TEST(Barcode, TablesAndMagnifications) {
-    ASSERT_EQ(barcodeTable().size(), 20u);
+    ASSERT_EQ(barcodeTable().size(), 21u);
     EXPECT_STREQ(barcodeTable()[0].name, "2/5 interleaved");
     EXPECT_STREQ(barcodeTable()[12].name, "Codebar");
     EXPECT_STREQ(barcodeTable()[19].name, "UPC Supp5");
     EXPECT_FALSE(barcodeTable()[bcCode128B].numericOnly);
     EXPECT_TRUE(barcodeTable()[bcCode128C].numericOnly);
     // An index outside the table is EAN 13.
-    EXPECT_EQ(barcodeType(20), bcEAN13);
+    EXPECT_STREQ(barcodeTable()[bcQR].name, "QR kód");
+    EXPECT_EQ(barcodeType(bcQR), bcQR);
+    EXPECT_EQ(barcodeType(21), bcEAN13);
     EXPECT_EQ(barcodeType(-1), bcEAN13);
     // Each value is its magnification times 8, and the texts and values find each other.
     ASSERT_EQ(zvetseniTable().size(), 36u);
@@ -332,6 +334,61 @@ TEST(Barcode, ZbarimgReadsThePngsOfTheCodesItKnows) {
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                   QString::fromLatin1(z.zbar));
     }
+}
+
+// zbarimg's reading of a picture, empty when it finds no code.
+QString zbarRead(const QString& file) {
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty()) return QStringLiteral("zbar-tools (scripts/deps.sh) is not installed");
+    QProcess p;
+    p.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    if (!p.waitForFinished(30000)) return QString();
+    QString s = QString::fromUtf8(p.readAllStandardOutput());
+    if (s.endsWith(u'\n')) s.chop(1);
+    return s;
+}
+
+TEST(Barcode, QrCodeReadsBackWithItsQuietZoneAtLevelM) {
+    QTemporaryDir dir;
+    const QString payment = QStringLiteral(
+        "SPD*1.0*ACC:CZ6508000000192000145399+GIBACZPX*AM:1234.50*CC:CZK*X-VS:2024015*"
+        "DT:20240305*MSG:FAKTURA 2024015");
+    const BarcodeSymbol symbol = encodeBarcode(bcQR, payment, true);
+    ASSERT_TRUE(symbol.encodable);
+    // The content is kept as it is, check flag or not; 104 alphanumeric characters at level M
+    // take version 5 (37 modules).
+    EXPECT_EQ(symbol.text, payment);
+    EXPECT_EQ(symbol.matrixSize, 37);
+    EXPECT_EQ(barcodeWidth(symbol, 3), (37 + 8) * 3);
+    // A finder pattern in the top-left corner: a dark ring, a light ring, a dark square.
+    const QStringList rows = moduleString(symbol).split(u'\n');
+    ASSERT_EQ(rows.size(), 37);
+    EXPECT_EQ(rows[0].left(8), QStringLiteral("11111110"));
+    EXPECT_EQ(rows[1].left(8), QStringLiteral("10000010"));
+    EXPECT_EQ(rows[3].left(8), QStringLiteral("10111010"));
+    int i = 0;
+    for (const QString& content : {payment, QStringLiteral("Žluťoučký kůň * 5 %")}) {
+        for (int angle : {0, 90}) {
+            SCOPED_TRACE(testing::Message() << content.toStdString() << " " << angle);
+            QRect r;
+            const QImage img = drawn(bcQR, content, false, 8, 3, angle, true, &r);
+            // The quiet zone stays white: four modules from the top-left corner.
+            const int module = barcodeModule(3, 8);
+            for (int d = 0; d < 4 * module; ++d)
+                EXPECT_EQ(img.pixel(r.left() + d, r.top() + d), qRgb(255, 255, 255));
+            const QString file = dir.filePath(QStringLiteral("qr%1.png").arg(i++));
+            ASSERT_TRUE(img.save(file));
+            EXPECT_EQ(zbarRead(file), content);
+        }
+    }
+    // Rectangles are runs of dark modules one module high inside the quiet zone.
+    for (const BarRect& b : barRects(symbol, 2, 0)) {
+        EXPECT_EQ(b.rect.height(), 2);
+        EXPECT_GE(b.rect.left(), 8);
+        EXPECT_LE(b.rect.right(), (37 + 4) * 2);
+    }
+    // Nothing to carry: no symbol, a crossed frame.
+    EXPECT_FALSE(encodeBarcode(bcQR, QString(), false).encodable);
 }
 
 TEST(Barcode, ModuleWidthsAtEveryScale) {

@@ -4,6 +4,7 @@
 // barcode page drawn by pdftoppm decodes back; and a plain-mode golden fixes the frame.
 
 #include "export_fixture.h"
+#include "output.h"
 #include "pdf.h"
 #include "render.h"
 #include "report_test_util.h"
@@ -137,17 +138,26 @@ TEST(Pdf, PlainModeGoldenOfALandscapePage) {
     }
 }
 
+namespace {
+
+// An A4 page of one title band 300 high with margins 50 and 70, for one code placed on it.
+QStringList pageOfOneCode(const QString& title) {
+    return {QStringLiteral("I,0,\"%1\"").arg(title),
+            QStringLiteral("I,1,5,42,5"),
+            QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
+            QStringLiteral("I,3,0,1,300,0"),
+            QStringLiteral("I,3,1,0,0,0"),
+            QStringLiteral("I,3,2,0,0,0"),
+            QStringLiteral("I,3,3,0,0,0"),
+            QStringLiteral("I,3,4,0,0,0"),
+            QStringLiteral("I,6,0,8,8,0,1,0,0")};
+}
+
+} // namespace
+
 TEST(Pdf, BarcodePageDrawnByPdftoppmDecodesBack) {
     brix::TestPlatform ui;
-    QStringList t{QStringLiteral("I,0,\"Štítky\""),
-                  QStringLiteral("I,1,5,42,5"),
-                  QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
-                  QStringLiteral("I,3,0,1,300,0"),
-                  QStringLiteral("I,3,1,0,0,0"),
-                  QStringLiteral("I,3,2,0,0,0"),
-                  QStringLiteral("I,3,3,0,0,0"),
-                  QStringLiteral("I,3,4,0,0,0"),
-                  QStringLiteral("I,6,0,8,8,0,1,0,0")};
+    QStringList t = pageOfOneCode(QStringLiteral("Štítky"));
     // EAN 13 of twelve digits with the check digit computed, bar width "2,00", with its text.
     t << QStringLiteral("Z,12,0,50,50,300,100,,16,0,14,48,16777215,0,\"590123412345\",0,0,0");
     brix::test::RunReport r = runReport(t, QStringLiteral("A:A\nx\n"));
@@ -167,6 +177,38 @@ TEST(Pdf, BarcodePageDrawnByPdftoppmDecodesBack) {
                    {QStringLiteral("--quiet"), dir.filePath(QStringLiteral("ean.png"))});
     EXPECT_EQ(scan.exitCode, 0) << scan.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(scan.out).trimmed(), QStringLiteral("EAN-13:5901234123457"));
+}
+
+TEST(Pdf, QrPaymentCodeOfAFieldDecodesBackFromThePageAndPrintsAsTextOnATextPrinter) {
+    brix::TestPlatform ui;
+    const QString platba = QStringLiteral(
+        "SPD*1.0*ACC:CZ6508000000192000145399+GIBACZPX*AM:1479.00*CC:CZK*X-VS:2024015*"
+        "DT:20240315*MSG:FAKTURA 2024015");
+    QStringList t = pageOfOneCode(QStringLiteral("Faktura"));
+    // The QR code of the record's payment at bar width "2,00", beside a caption.
+    t << QStringLiteral("Z,12,0,400,50,200,200,,16,0,20,0,16777215,0,\"#Platba\",0,0,0")
+      << QStringLiteral("Z,1,0,400,20,200,20,Arial,10,0,0,0,0,238,\"QR Platba\",0,0,0");
+    brix::test::RunReport r = runReport(t, QStringLiteral("Platba:A\n") + platba + u'\n');
+    ASSERT_EQ(r.result, seOk);
+    QTemporaryDir dir;
+    const QByteArray pdf = pdfOf(r);
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+    const QString path = writeTemp(dir, "qr.pdf", pdf);
+    const auto ppm =
+        runProgram(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("qr"))});
+    ASSERT_EQ(ppm.exitCode, 0) << ppm.err.toStdString();
+    const auto scan =
+        runProgram(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                               dir.filePath(QStringLiteral("qr.png"))});
+    EXPECT_EQ(scan.exitCode, 0) << scan.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(scan.out).trimmed(), platba);
+    // A text printer prints the payment text where the code would stand.
+    const QString text = QString::fromLatin1(textGridOutput(r.report->output));
+    EXPECT_TRUE(text.contains(QStringLiteral("QR Platba")));
+    EXPECT_TRUE(text.simplified().remove(u' ').contains(QStringLiteral("SPD*1.0*ACC:CZ65")))
+        << text.toStdString();
 }
 
 TEST(Pdf, PagesLookAsTheRendererDrawsThem) {
@@ -224,11 +266,15 @@ TEST(Pdf, JpegPicturesAreKeptAsTheyAreAndTransparencyIsAMask) {
     logo.fill(Qt::transparent);
     QPainter(&logo).fillRect(QRect(5, 5, 10, 10), Qt::blue);
     ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
-    QStringList t{QStringLiteral("I,0,\"Obrázky\""), QStringLiteral("I,1,5,42,5"),
+    QStringList t{QStringLiteral("I,0,\"Obrázky\""),
+                  QStringLiteral("I,1,5,42,5"),
                   QStringLiteral("I,2,0,826,1169,50,50,70,70,1,0"),
-                  QStringLiteral("I,3,0,1,200,0"), QStringLiteral("I,3,1,0,0,0"),
-                  QStringLiteral("I,3,2,0,0,0"),   QStringLiteral("I,3,3,0,0,0"),
-                  QStringLiteral("I,3,4,0,0,0"),   QStringLiteral("I,6,0,8,8,0,1,0,0")};
+                  QStringLiteral("I,3,0,1,200,0"),
+                  QStringLiteral("I,3,1,0,0,0"),
+                  QStringLiteral("I,3,2,0,0,0"),
+                  QStringLiteral("I,3,3,0,0,0"),
+                  QStringLiteral("I,3,4,0,0,0"),
+                  QStringLiteral("I,6,0,8,8,0,1,0,0")};
     t << QStringLiteral("Z,11,0,0,0,64,32,,1,0,0,0,16777215,1,\"%1\",0,0,0")
              .arg(dir.filePath(QStringLiteral("foto.jpg")));
     t << QStringLiteral("Z,11,0,100,0,20,20,,1,0,0,0,16777215,1,\"%1\",0,0,0")

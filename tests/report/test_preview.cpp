@@ -430,43 +430,36 @@ TEST(Preview, AnotherPreviewWhileOneIsOpenGives7) {
     EXPECT_FALSE(TSestava::busy());
 }
 
-// The progress window of a long run: "Přerušit" gives 3 and no preview opens.
+// The progress window of a long run (the platform's one window): "Přerušit" gives 3 and no
+// preview opens.
 TEST(Preview, CancellingTheProgressWindowGives3AndNoWindow) {
     TestPlatform ui;
     auto r = previewReport(20000);
     r.report->previewWindow = showPreviewWindow;
     r.report->progressWindow = showProgressWindow;
-    QString caption, text;
-    int clicked = 0;
-    // The user presses the button while the run is under way: the run's own progress, not a
-    // wall-clock timer, decides when, so a fast machine cannot finish before the press.
-    r.report->OnProgress = [&](TSestavaTyp&, int record) {
-        if (clicked || record < 50) return true;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TFormPrubehTisku*>(w); p && p->isVisible()) {
-                caption = p->windowTitle();
-                text = p->LabelText->text();
-                p->ButtonPrerusit->click();
-                ++clicked;
-                break;
-            }
-        return true;
-    };
+    // The user presses the button when the run has reported 200 times: the run's own progress,
+    // not a wall-clock timer, decides when, so a fast machine cannot finish before the press.
+    ui.cancelProgress(200, "Připravuji tisk");
     EXPECT_EQ(r.report->PrintPreview(), seCancelled);
-    EXPECT_EQ(clicked, 1);
-    EXPECT_EQ(caption, "Informace");
-    EXPECT_TRUE(text.startsWith("Připravuji tisk položky číslo: ")) << text.toStdString();
+    ASSERT_EQ(ui.progressWindows().size(), 1);
+    const ShownProgress& p = ui.progressWindows()[0];
+    EXPECT_EQ(p.caption, "Informace");
+    EXPECT_EQ(p.text, "Připravuji tisk položky číslo: ");
+    EXPECT_TRUE(p.cancelled);
+    EXPECT_TRUE(p.closed) << "the window is gone";
+    EXPECT_EQ(p.steps, 200) << "the run stopped at the press";
+    EXPECT_GT(p.done, 1);
     EXPECT_LT(r.report->output.pageCount(), 400) << "the run stopped early";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<TFormPrubehTisku*>(w)) << "the window is gone";
     // Without a cancel the run ends and the window goes.
     auto small = previewReport(100);
     small.report->progressWindow = showProgressWindow;
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     EXPECT_EQ(small.report->PrintTextToStream(b), seOk);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<TFormPrubehTisku*>(w));
+    ASSERT_EQ(ui.progressWindows().size(), 2);
+    EXPECT_FALSE(ui.progressWindows()[1].cancelled);
+    EXPECT_TRUE(ui.progressWindows()[1].closed);
+    EXPECT_EQ(ui.progressWindows()[1].done, 100);
 }
 
 } // namespace

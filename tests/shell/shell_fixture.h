@@ -25,10 +25,10 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace brix::test {
 
-// The forms of the shell are tried on the smallest screen the shop has: 1366 x 768. Under the
+// The forms of the shell are tried on the smallest screen a shop has: 1024 x 600. Under the
 // offscreen platform the screen is configured so; another platform keeps its own screen.
-inline constexpr int kSirkaObrazovky = 1366;
-inline constexpr int kVyskaObrazovky = 768;
+inline constexpr int kSirkaObrazovky = 1024;
+inline constexpr int kVyskaObrazovky = 600;
 
 class QtEnvironment : public testing::Environment {
 public:

@@ -1,13 +1,15 @@
-// The main window and every register and dialog of the shell and the code lists on a screen of
-// 1366 x 768: each window fits the screen, shows its whole menu, and no menu entry, column
-// caption or text of a box is cut (measured with the font's metrics). Set BRIX_SCREENSHOTS to a
-// directory to keep a picture of every window.
+// The main window and every form and dialog of the program on a screen of 1024 x 600: each
+// window fits the screen with every control on it (a taller content scrolls, its buttons stay in
+// sight), shows its whole menu, and no menu entry, column caption or text of a box is cut
+// (measured with the font's metrics). Set BRIX_SCREENSHOTS to a directory to keep a picture of
+// every window.
 #include "aplikace.h"
 #include "cis_rada_form.h"
 #include "cisla_uctu_form.h"
 #include "demo.h"
 #include "dialogs/filter_forms.h"
 #include "export/export_dialog.h"
+#include "formul_iprij_grid.h"
 #include "formul_vyr_sql.h"
 #include "formul_vyrobky.h"
 #include "formulare.h"
@@ -18,6 +20,7 @@
 #include "propojeni_ciselniku.h"
 #include "shell_fixture.h"
 #include "stranka_rejstriku.h"
+#include "vyber_vyrobku.h"
 #include "zamestnanci.h"
 
 #include <QAbstractButton>
@@ -60,6 +63,15 @@ bool inStatusBar(const QWidget* w) {
     return false;
 }
 
+// Whether the widget lies in the viewport of a scroll area of the window (its rows, its cells).
+bool insideScrollArea(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p);
+            a && a->viewport()->isAncestorOf(w))
+            return true;
+    return false;
+}
+
 // Every text of the window that does not fit where it is drawn.
 QStringList cutTexts(QWidget& window) {
     QStringList out;
@@ -83,6 +95,19 @@ QStringList cutTexts(QWidget& window) {
 
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->window() != &window) continue;
+        // Every control on the screen: one inside a scroll area is reached by scrolling, so its
+        // area is what must be on the screen.
+        if (!insideScrollArea(w, &window) && !w->size().isEmpty()) {
+            const QRect on(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!screen.contains(on))
+                out << QStringLiteral("%1/%2 %3: outside the screen (%4,%5 %6 x %7)")
+                           .arg(name, QString::fromLatin1(w->metaObject()->className()),
+                                w->objectName())
+                           .arg(on.x())
+                           .arg(on.y())
+                           .arg(on.width())
+                           .arg(on.height());
+        }
         if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             // The whole menu shows: no entry behind the overflow button.
             for (QToolButton* b : bar->findChildren<QToolButton*>())
@@ -104,8 +129,14 @@ QStringList cutTexts(QWidget& window) {
         }
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (button->text().isEmpty() || qobject_cast<QToolButton*>(button)) continue;
-            // The button's own measure of its text, frame and indicator.
-            const int need = button->sizeHint().width();
+            // The button's own measure of its text, frame and indicator; a push button's hint
+            // has a least width of its style, which a one-letter button need not have.
+            int need = button->sizeHint().width();
+            if (qobject_cast<QPushButton*>(button) && button->icon().isNull())
+                need = std::min(need,
+                                button->fontMetrics().horizontalAdvance(shown(button->text())) +
+                                    2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                    2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
             if (need > button->width())
                 report(button, shown(button->text()), need, button->width());
             continue;
@@ -219,13 +250,16 @@ QStringList visibleTexts(QWidget& window) {
     return out;
 }
 
-// The English words a Czech form must not show ("OK" is a Czech button too).
+// The English words a Czech form must not show ("OK" is a Czech button too). The shop's own
+// captions that carry such a word are not slips: the import page's "Edit import".
 QStringList englishWords(const QStringList& texts, const QString& where) {
     static const QRegularExpression anglicky(
         QStringLiteral("\\b(Edit|Insert|Browse|Preview|Cancel|Delete|Save|Close|Print)\\b"));
+    static const QStringList vlastni{QStringLiteral("Edit import")};
     QStringList out;
     for (const QString& t : texts)
-        if (anglicky.match(t).hasMatch()) out << where + QStringLiteral(": \"") + t + '"';
+        if (anglicky.match(t).hasMatch() && !vlastni.contains(t))
+            out << where + QStringLiteral(": \"") + t + '"';
     return out;
 }
 
@@ -335,6 +369,38 @@ TEST_F(LayoutTest, DialogsOfTheShellFitWithNothingCut) {
     dm->TableZamest->close();
 }
 
+// Every window the program made at start-up (menus and tips aside), each register opened on its
+// register page and on the entry page of a new record: `visit` sees each as it is then, named
+// by its object name ("-vstup" after it for the entry page). Answers the names of the windows.
+QStringList visitFormsMadeAtStartUp(const std::function<void(QWidget&, const QString&)>& visit) {
+    QStringList okna;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop)
+            continue;
+        const QString jmeno = w->objectName().isEmpty()
+                                  ? QString::fromLatin1(w->metaObject()->className())
+                                  : w->objectName();
+        okna << jmeno;
+        auto* r = qobject_cast<RegisterForm*>(w);
+        // The employees enter through a form of their own, a window measured among these.
+        if (!r || qobject_cast<TFormulZamestGrid*>(r)) {
+            visit(*w, jmeno);
+            continue;
+        }
+        r->openRegister();
+        visit(*r, jmeno);
+        // The entry page of a new record: its status line says what the record is.
+        if (r->MenuNovy->isEnabled()) {
+            r->NovyClick();
+            if (r->entryShown()) visit(*r, jmeno + QStringLiteral("-vstup"));
+        }
+        r->hide();
+        r->closeRegister(); // the new record dropped, nothing asked
+    }
+    return okna;
+}
+
 // The program as it starts on the demo data root, logged in as the administrator: every form
 // made at start-up, each register also on its entry page (its status line names the state) and
 // the print manager of the products, in Czech.
@@ -342,25 +408,9 @@ TEST_F(LayoutTest, NoEnglishWordOnAnyFormMadeAtStartUp) {
     Aplikace app(dir.path(), {"brix"});
     ASSERT_TRUE(spust(app));
     QStringList anglicky;
-    QStringList okna;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const QString jmeno = w->objectName().isEmpty()
-                                  ? QString::fromLatin1(w->metaObject()->className())
-                                  : w->objectName();
-        okna << jmeno;
-        anglicky << englishWords(visibleTexts(*w), jmeno);
-        auto* r = qobject_cast<RegisterForm*>(w);
-        // The employees enter through a form of their own, a window measured among these.
-        if (!r || qobject_cast<TFormulZamestGrid*>(r)) continue;
-        // The entry page of a new record: its status line says what the record is.
-        r->openRegister();
-        if (r->MenuNovy->isEnabled()) {
-            r->NovyClick();
-            if (r->entryShown())
-                anglicky << englishWords(visibleTexts(*r), jmeno + QStringLiteral("-vstup"));
-        }
-        r->closeRegister(); // the new record dropped, nothing asked
-    }
+    const QStringList okna = visitFormsMadeAtStartUp([&](QWidget& w, const QString& jmeno) {
+        anglicky << englishWords(visibleTexts(w), jmeno);
+    });
     // The code lists, the product form and the employees are among them.
     for (const char* f : {"TFormulVyrobky", "TFormulFirma", "FormulZamestGrid", "FormMenu"})
         EXPECT_TRUE(okna.contains(QString::fromLatin1(f)))
@@ -386,7 +436,60 @@ TEST_F(LayoutTest, NoEnglishWordOnAnyFormMadeAtStartUp) {
     app.hlavniOkno()->close();
 }
 
-// The quick product search at 1366 x 768: the name column takes the width the other columns
+// Every form the program makes at start-up, shown on 1024 x 600 with foreign currencies on (the
+// product form's tallest shape): each register and its entry page within the screen, nothing
+// cut, the entry page's buttons in sight.
+TEST_F(LayoutTest, EveryFormMadeAtStartUpFitsTheSmallestScreen) {
+    {
+        NastaveniProgramu n;
+        nactiNastaveni(dir.path(), n);
+        PoleNastaveni pole = poleNastaveni(n);
+        pole.ZahrMeny = true;
+        ASSERT_TRUE(ulozNastaveni(dir.path(), pole, n));
+    }
+    Aplikace app(dir.path(), {"brix"});
+    ASSERT_TRUE(spust(app));
+    ASSERT_TRUE(nastaveniProgramu().ZahrMeny);
+    QStringList vady;
+    bool vyrobky = false;
+    visitFormsMadeAtStartUp([&](QWidget& w, const QString& jmeno) {
+        if (!w.isWindow() || qobject_cast<TFormMenu*>(&w)) return; // measured on its own
+        vady << look(w, jmeno);
+        if (auto* r = qobject_cast<RegisterForm*>(&w); r && r->entryShown()) {
+            vyrobky = vyrobky || qobject_cast<TFormulVyrobky*>(r);
+            const QRect screen = w.screen()->availableGeometry();
+            for (QPushButton* b : {r->ButtonOk, r->ButtonZrus})
+                if (!screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                    vady << jmeno + QStringLiteral(": \"") + shown(b->text()) + "\" out of sight";
+        }
+        w.hide();
+    });
+    EXPECT_TRUE(vyrobky);
+    expectNothingCut(vady);
+    app.hlavniOkno()->close();
+}
+
+// The receipt register, made when first opened, and its entry form on 1024 x 600.
+TEST_F(LayoutTest, TheReceiptRegisterAndItsEntryFitTheSmallestScreen) {
+    VyberVyrobkuBezVolby vyber(*dm);
+    TFormulIPrijGrid grid(*dm, vyber, [] { return QStringLiteral("SPRAVCE"); });
+    grid.openRegister();
+    expectNothingCut(look(grid, QStringLiteral("prijemky")));
+    bool vstup = false;
+    ui.answerModal(
+        [&](QDialog& d) {
+            vstup = true;
+            expectNothingCut(look(d, QStringLiteral("prijemka")));
+            d.reject();
+        },
+        QStringLiteral("TFormulIPrijVstup"));
+    grid.ClickNovyZaznam();
+    EXPECT_TRUE(vstup);
+    grid.hide();
+    grid.closeRegister();
+}
+
+// The quick product search at 1024 x 600: the name column takes the width the other columns
 // leave, never less than 40 characters, so names that differ only at their end can be told
 // apart; the headings are the product form's captions.
 TEST_F(LayoutTest, QuickSearchShowsWholeNamesOnTheSmallestScreen) {

@@ -33,7 +33,7 @@ inline Decimal Dec(const char* text) {
 
 // Fast writes: the tests do not need every commit on the disk platter.
 inline void rychleZapisy(Database& db) {
-    db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    db.relaxDurability();
 }
 
 // A data root prepared for stock work, for the tests and the child processes.
@@ -319,8 +319,11 @@ private:
 
 class SkladTest : public ::testing::Test {
 protected:
+    // The store the root's tables are in (SkladNaObou: by the test's parameter).
+    virtual Store store() const { return Store::SQLite; }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(prepareStore(dir.path(), store()));
         db = Database::open(dir.path());
         rychleZapisy(*db);
         pripravKoren(*db);
@@ -436,6 +439,13 @@ protected:
         t->refresh();
         return *t;
     }
+};
+
+// The same on both stores, by the test's parameter; the test's name ends with the store.
+class SkladNaObou : public SkladTest, public ::testing::WithParamInterface<Store> {
+protected:
+    Store store() const override { return GetParam(); }
+    bool naServeru() const { return GetParam() == Store::PostgreSQL; }
 };
 
 } // namespace brix::test

@@ -113,9 +113,9 @@ namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
 // reserves and a reversed one waits, and the open issue and transfer reserve what they will
-// take (one of them a product the open receipt expects too); delivery notes leave with their
-// invoices (one open note reserves) and cash sales are closed into the balance. The whole root
-// passes the check.
+// take (one of them a product the open receipt expects too); the year's monthly receipts follow,
+// closed; delivery notes leave with their invoices (one open note reserves) and cash sales are
+// closed into the balance. The whole root passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
@@ -128,7 +128,9 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QStringList stavy;
     for (h.first(); !h.eof() && h.hasRecord(); h.next())
         stavy << h.field("STAV").asString();
-    EXPECT_EQ(stavy, (QStringList{"2", "2", "2", "0", "S"}));
+    ASSERT_GE(stavy.size(), 17);
+    EXPECT_EQ(stavy.mid(0, 5), (QStringList{"2", "2", "2", "0", "S"}));
+    EXPECT_EQ(stavy.mid(5), QStringList(stavy.size() - 5, "2")) << "the year's receipts";
     Table zas(*db, QStringLiteral("Sklady\\SklZas"));
     zas.open();
     int rezervuje = 0;

@@ -1,11 +1,13 @@
-// Copies of the program on one data root: a copy killed at any instant of a closing, correction
-// or reversal leaves a sound database with no half-posted document; two copies closing
-// documents at the same time never share a number nor lose a stock update. The copies are this
-// test binary started again as a child (PotomekSkladu, which runs only when told to).
+// Copies of the program on one data root, on both stores: a copy killed at any instant of a
+// closing, correction or reversal leaves a sound database with no half-posted document; two
+// copies closing documents at the same time, and four closing receipts, issues and goods
+// received for a while, never share a number nor lose a stock update. The copies are this test
+// binary started again as a child (PotomekSkladu, which runs only when told to).
 #include "sklad_fixture.h"
 
 #include "query.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <csignal>
@@ -94,6 +96,21 @@ TEST(PotomekSkladu, Pracuj) {
     Potomek p(qEnvironmentVariable("BRIX_SKLAD_KOREN"));
     const unsigned seed = qEnvironmentVariable("BRIX_SKLAD_SEED").toUInt();
     if (ukol == QLatin1String("havarie")) p.havaruj(seed);
+    if (ukol == QLatin1String("ctyri")) {
+        // Receipts, issues and goods received in turn, each closed at once, until the time is
+        // up; the number of documents closed on the last line.
+        std::mt19937 rng(seed);
+        const qint64 doMs = qEnvironmentVariable("BRIX_SKLAD_DO").toLongLong();
+        const RodinaDokladu* rodiny[] = {&P, &V, &Z};
+        int uzavreno = 0;
+        for (int i = 0; QDateTime::currentMSecsSinceEpoch() < doMs; ++i) {
+            const RodinaDokladu& r = *rodiny[i % 3];
+            ASSERT_TRUE(p.uzavri(r, p.doklad(r, false, rng, 3)));
+            ++uzavreno;
+        }
+        std::cout << "uzavreno " << uzavreno << std::endl;
+        return;
+    }
     // "soubeh": receipts and issues, each closed at once.
     std::mt19937 rng(seed);
     for (int i = 0; i < 200; ++i) {
@@ -109,7 +126,7 @@ struct Proces {
     int vystup = -1; // the child's standard output
 };
 
-Proces spust(const QString& ukol, const QString& koren, unsigned seed) {
+Proces spust(const QString& ukol, const QString& koren, unsigned seed, qint64 doMs = 0) {
     int roura[2];
     EXPECT_EQ(pipe(roura), 0);
     posix_spawn_file_actions_t akce;
@@ -122,6 +139,7 @@ Proces spust(const QString& ukol, const QString& koren, unsigned seed) {
     env.push_back("BRIX_SKLAD_POTOMEK=" + ukol.toStdString());
     env.push_back("BRIX_SKLAD_KOREN=" + koren.toStdString());
     env.push_back("BRIX_SKLAD_SEED=" + std::to_string(seed));
+    env.push_back("BRIX_SKLAD_DO=" + std::to_string(doMs));
     std::vector<char*> envp;
     for (std::string& s : env)
         envp.push_back(s.data());
@@ -151,6 +169,15 @@ bool cekejNaStart(const Proces& p) {
     return false;
 }
 
+// The child's output up to its end.
+std::string vystup(const Proces& p) {
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(p.vystup, buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    return text;
+}
+
 int dokonci(Proces& p) {
     int stav = 0;
     waitpid(p.pid, &stav, 0);
@@ -158,33 +185,52 @@ int dokonci(Proces& p) {
     return stav;
 }
 
-class Procesy : public ::testing::Test {
+class Procesy : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(prepareStore(dir.path(), GetParam()));
         auto db = Database::open(dir.path());
         pripravKoren(*db);
     }
     void zkontroluj(const QString& kdy) {
         auto db = Database::open(dir.path());
-        Query q(*db, "PRAGMA integrity_check");
-        q.open();
-        EXPECT_EQ(q.field(0).asString(), "ok") << kdy.toStdString();
+        if (GetParam() == Store::SQLite) {
+            Query q(*db, "PRAGMA integrity_check");
+            q.open();
+            EXPECT_EQ(q.field(0).asString(), "ok") << kdy.toStdString();
+        }
         const QStringList rozdily = KontrolaSkladu(*db, doklad::rodinySkladu());
         EXPECT_EQ(rozdily, QStringList()) << kdy.toStdString();
+    }
+    // Every document of the family has a number of its own, and every one is closed.
+    void cislaJedinecna(Database& db, const RodinaDokladu& r, qint64 pocet) {
+        Query q(db, QStringLiteral("SELECT count(*), count(DISTINCT CIS_UCTU), min(STAV), "
+                                   "max(STAV) FROM \"%1\"")
+                        .arg(r.hlavicka));
+        q.open();
+        if (pocet >= 0) {
+            EXPECT_EQ(q.field(0).asInteger(), pocet) << r.hlavicka.toStdString();
+        }
+        EXPECT_EQ(q.field(1).asInteger(), q.field(0).asInteger()) << r.hlavicka.toStdString();
+        EXPECT_EQ(q.field(2).asString(), "2");
+        EXPECT_EQ(q.field(3).asString(), "2");
     }
     QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
                           ? QStringLiteral("/dev/shm/brix-procesy-XXXXXX")
                           : QDir::tempPath() + QStringLiteral("/brix-procesy-XXXXXX")};
 };
 
-TEST_F(Procesy, ACopyKilledAtAnyInstantLeavesNoHalfPostedDocument) {
+TEST_P(Procesy, ACopyKilledAtAnyInstantLeavesNoHalfPostedDocument) {
     std::mt19937 rng(std::random_device{}());
     int posledniDoklady = 0;
+    // A closing on the server takes longer (a round trip a statement): the copy lives longer
+    // before it is killed, so that it is killed in its closings as often as on SQLite.
+    const unsigned okno = GetParam() == Store::PostgreSQL ? 600000 : 150000;
     for (int pokus = 1; pokus <= 100; ++pokus) {
         Proces p = spust("havarie", dir.path(), unsigned(rng()));
         ASSERT_TRUE(cekejNaStart(p)) << "pokus " << pokus;
-        usleep(useconds_t(rng() % 150000));
+        usleep(useconds_t(rng() % okno));
         kill(p.pid, SIGKILL);
         const int stav = dokonci(p);
         ASSERT_TRUE(WIFSIGNALED(stav)) << "pokus " << pokus;
@@ -199,24 +245,56 @@ TEST_F(Procesy, ACopyKilledAtAnyInstantLeavesNoHalfPostedDocument) {
     EXPECT_GT(posledniDoklady, 100);
 }
 
-TEST_F(Procesy, TwoCopiesClosingAtOnceShareNoNumberAndLoseNoUpdate) {
+TEST_P(Procesy, TwoCopiesClosingAtOnceShareNoNumberAndLoseNoUpdate) {
     Proces a = spust("soubeh", dir.path(), 1);
     Proces b = spust("soubeh", dir.path(), 2);
     EXPECT_EQ(dokonci(a), 0);
     EXPECT_EQ(dokonci(b), 0);
     zkontroluj(QStringLiteral("po souběhu"));
     auto db = Database::open(dir.path());
-    for (const RodinaDokladu* r : {&P, &V}) {
-        Query q(*db, QStringLiteral("SELECT count(*), count(DISTINCT CIS_UCTU), min(STAV), "
-                                    "max(STAV) FROM \"%1\"")
-                         .arg(r->hlavicka));
-        q.open();
-        EXPECT_EQ(q.field(0).asInteger(), 400);
-        EXPECT_EQ(q.field(1).asInteger(), 400);
-        EXPECT_EQ(q.field(2).asString(), "2");
-        EXPECT_EQ(q.field(3).asString(), "2");
-    }
+    for (const RodinaDokladu* r : {&P, &V})
+        cislaJedinecna(*db, *r, 400);
 }
+
+// Four copies close receipts, issues and goods received for a while (BRIX_SOUBEH_SEKUND,
+// 5 s unless told): no number twice, no stock update lost; the documents closed a second on
+// the standard output.
+TEST_P(Procesy, FourCopiesClosingReceiptsIssuesAndGoodsReceivedKeepEveryInvariant) {
+    const int sekund = qEnvironmentVariableIsSet("BRIX_SOUBEH_SEKUND")
+                           ? qEnvironmentVariableIntValue("BRIX_SOUBEH_SEKUND")
+                           : 5;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    const qint64 konec = start + qint64(sekund) * 1000;
+    std::vector<Proces> kopie;
+    for (unsigned i = 1; i <= 4; ++i)
+        kopie.push_back(spust("ctyri", dir.path(), i, konec));
+    int uzavreno = 0;
+    for (Proces& p : kopie) {
+        const std::string text = vystup(p);
+        const size_t at = text.rfind("uzavreno ");
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos) uzavreno += std::stoi(text.substr(at + 9));
+        EXPECT_EQ(dokonci(p), 0) << text;
+    }
+    const double trvani = double(QDateTime::currentMSecsSinceEpoch() - start) / 1000;
+    zkontroluj(QStringLiteral("po souběhu čtyř kopií"));
+    auto db = Database::open(dir.path());
+    qint64 doklady = 0;
+    for (const RodinaDokladu* r : {&P, &V, &Z}) {
+        cislaJedinecna(*db, *r, -1);
+        Query q(*db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(r->hlavicka));
+        q.open();
+        doklady += q.field(0).asInteger();
+    }
+    EXPECT_EQ(doklady, uzavreno);
+    EXPECT_GT(uzavreno, 4);
+    std::cout << (GetParam() == Store::SQLite ? "SQLite" : "PostgreSQL") << ": 4 kopie, " << sekund
+              << " s, uzavřeno dokladů " << uzavreno << ", " << uzavreno / trvani << " dokladů/s"
+              << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Procesy, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace
 } // namespace brix::test

@@ -5,7 +5,8 @@
 // documents deleted, closed through the closing holders, altered in the tables and closed again,
 // reversed, and repaired by the document check; item numbers up to 32767; products 1 to 5 (5 is
 // not a stock item) in three warehouses and warehouse "" of the components, with reservations
-// on and off. A failure names the seed and the steps that led to it.
+// on and off, on both stores (fewer sequences on the server, where each step costs round
+// trips). A failure names the store, the seed and the steps that led to it.
 #include "sklad_fixture.h"
 
 #include "ceny_datacis.h"
@@ -24,6 +25,7 @@ namespace brix::test {
 namespace {
 
 constexpr int kSekvenci = 200;
+constexpr int kSekvenciNaServeru = 20;
 constexpr int kKroku = 40;
 
 // Every question answered Yes, every box passed; the texts kept for a failure's report.
@@ -43,7 +45,7 @@ struct Doklad {
     int cislo;
 };
 
-class Vlastnosti : public SkladTest {
+class Vlastnosti : public SkladNaObou {
 protected:
     void SetUp() override {
         SkladTest::SetUp();
@@ -356,7 +358,7 @@ protected:
     std::map<const doklad::Rodina*, int> uzavreno_; // closings that went through, per family
 };
 
-TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
+TEST_P(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     Souhlas souhlas;
     ScopedPlatform pouzij(souhlas);
     QElapsedTimer cas;
@@ -367,8 +369,9 @@ TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     const unsigned zaklad = ok ? pevny : std::random_device{}();
     const int pocet = qEnvironmentVariableIsSet("BRIX_SEKVENCI")
                           ? qEnvironmentVariableIntValue("BRIX_SEKVENCI")
-                      : ok ? 1
-                           : kSekvenci;
+                      : ok          ? 1
+                      : naServeru() ? kSekvenciNaServeru
+                                    : kSekvenci;
     for (int s = 0; s < pocet; ++s) {
         const unsigned seed = zaklad + unsigned(s);
         rng_.seed(seed);
@@ -396,6 +399,9 @@ TEST_F(Vlastnosti, EveryInvariantHoldsAfterEveryStepOfRandomSequences) {
     }
     std::cout << pocet << " sekvencí po " << kKroku << " krocích za " << cas.elapsed() << " ms\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Vlastnosti, ::testing::Values(Store::SQLite, Store::PostgreSQL),
+                         storeName);
 
 } // namespace
 } // namespace brix::test

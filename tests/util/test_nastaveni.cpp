@@ -361,19 +361,25 @@ TEST_F(SettingsTest, OwnCompanyTwelveLines) {
     ASSERT_TRUE(ulozUdajeFirmy(root, u));
     u.Email = "obchod@barvy-novak.cz";
     u.PlatceDPH = true;
+    u.IBAN = "CZ6508000000192000145399";
+    u.BIC = "GIBACZPX";
     ASSERT_TRUE(ulozUdajeFirmy(root, u));
     QStringList lines = readFile("Nastaven/Nastaven.txt");
-    ASSERT_EQ(lines.size(), 14);
+    ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines[0], u.Nazev);
     EXPECT_EQ(lines[4], u.PSC);
     EXPECT_EQ(lines[11], u.CisloRegistrace);
     EXPECT_EQ(lines[12], u.Email);
     EXPECT_EQ(lines[13], QStringLiteral("True"));
+    EXPECT_EQ(lines[14], u.IBAN);
+    EXPECT_EQ(lines[15], u.BIC);
 
     UdajeFirmy re;
     ASSERT_EQ(nactiUdajeFirmy(root, re), StavNacteni::Nacteno);
     EXPECT_EQ(re.radkySouboru(), u.radkySouboru());
     EXPECT_TRUE(re.PlatceDPH);
+    EXPECT_EQ(re.IBAN, u.IBAN);
+    EXPECT_EQ(re.BIC, u.BIC);
     EXPECT_EQ(re.radky().size(), UdajeFirmy::kPocetRadku); // what prints carry
 
     ASSERT_TRUE(QFile::remove(root + "/Nastaven/Nastaven.txt"));
@@ -384,6 +390,15 @@ TEST_F(SettingsTest, OwnCompanyTwelveLines) {
     EXPECT_EQ(re.Ulice, QString());
     EXPECT_EQ(re.Email, QString());
     EXPECT_FALSE(re.PlatceDPH); // a file of the old twelve lines names no VAT payer
+    EXPECT_EQ(re.IBAN, QString());
+    // A file of fourteen lines (e-mail and VAT payer, no bank lines) keeps what it has.
+    QStringList ctrnact = u.radkySouboru().mid(0, 14);
+    writeFile("Nastaven/NASTAVEN.TXT", ctrnact);
+    ASSERT_EQ(nactiUdajeFirmy(root, re), StavNacteni::Nacteno);
+    EXPECT_EQ(re.Email, u.Email);
+    EXPECT_TRUE(re.PlatceDPH);
+    EXPECT_EQ(re.IBAN, QString());
+    EXPECT_EQ(re.BIC, QString());
     EXPECT_EQ(UdajeFirmy::popisky().size(), UdajeFirmy::kPocetRadku);
 
     // A line break typed into a field moves no other field.

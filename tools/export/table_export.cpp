@@ -6,8 +6,6 @@
 
 namespace brix::exporting {
 
-namespace {
-
 formats::FieldKind targetKind(FieldKind k) {
     switch (k) {
     case FieldKind::Text:
@@ -39,6 +37,8 @@ formats::FieldKind targetKind(FieldKind k) {
     }
     return formats::FieldKind::Text;
 }
+
+namespace {
 
 // The values of the exported fields (targetFields: every field but the secret ones).
 formats::Record record(const Table& t) {

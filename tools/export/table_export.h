@@ -10,6 +10,8 @@ namespace brix::exporting {
 
 enum class Format { Paradox, Dbase, Text };
 
+// The kind a field of the data root has in a file of the formats.
+formats::FieldKind targetKind(FieldKind k);
 // The target fields of a cursor's fields: all but the secret ones, which no export carries.
 QList<formats::FieldDef> targetFields(const Table& t);
 // The name a table is exported under when its form gives none: "Table" + the file name without

@@ -718,6 +718,15 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
         EXPECT_EQ(z.field("CIS_VYR").asString(), radky[0].klic);
         EXPECT_EQ(z.recordCount(), 1);
         EXPECT_EQ(pracovnich(), 1);
+        EXPECT_EQ(t->def().field("Mnozstvi")->kind, FieldKind::Float);
+        // The issues' report holds the quantity as money.
+        auto m = sklad::PracovniTabulkaPolozek(*db, radky, "CIS_VYR", true);
+        EXPECT_EQ(m->def().field("Mnozstvi")->kind, FieldKind::Money);
+        Table zm(*db, m->adresa());
+        zm.open();
+        zm.first();
+        ASSERT_TRUE(zm.hasRecord());
+        EXPECT_EQ(zm.field("Mnozstvi").asDecimal(), radky[0].mnozstvi);
     }
     EXPECT_EQ(pracovnich(), 0);
     // Through the register: the work table is gone after the print, whatever it did.

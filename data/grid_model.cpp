@@ -134,6 +134,31 @@ bool GridModel::moveTableTo(int row) {
     return id && table_.gotoRowid(id);
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid() && fieldIndexOfColumn(index.column()) >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!editable_ || role != Qt::EditRole || !index.isValid()) return false;
+    const int fi = fieldIndexOfColumn(index.column());
+    if (fi < 0 || !moveTableTo(index.row())) return false;
+    try {
+        table_.edit();
+        table_.setFieldValue(fi, value);
+        table_.post();
+    } catch (const StorageError& e) {
+        if (table_.state() != TableState::Browse) table_.cancel();
+        if (onEditError) onEditError(e);
+        reload();
+        return false;
+    }
+    reload();
+    return true;
+}
+
 void GridModel::reload() {
     beginResetModel();
     pages_.clear();

@@ -1,12 +1,14 @@
 #pragma once
 // The model a grid shows a table through. It reads only the pages of rows on screen, keeps a few
 // of them, and forgets them when the table's records or order change.
+#include "storage_error.h"
 #include "table.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <limits>
 
 namespace brix {
@@ -42,6 +44,15 @@ public:
     // Moves the table to the record of the row.
     bool moveTableTo(int row);
 
+    // In-place editing: an editable grid's cell writes its field of the row's record (edit,
+    // value, post); a refused post is cancelled and handed to `onEditError` (the record stays
+    // as stored).
+    void setEditable(bool on) { editable_ = on; }
+    bool editable() const { return editable_; }
+    std::function<void(const StorageError&)> onEditError;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
     void reload(); // the table's records changed: forget everything read
     int pageSize() const { return kPage; }
     int pagesRead() const { return pagesRead_; } // for tests: how much was read
@@ -62,6 +73,7 @@ private:
     mutable QList<Page> pages_; // most recently used first
     mutable int pagesRead_ = 0;
     int dataChangedHandler_ = 0, stateHandler_ = 0;
+    bool editable_ = false;
 };
 
 } // namespace brix

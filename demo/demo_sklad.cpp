@@ -29,17 +29,22 @@ struct Radek {
     double mnozstvi;
 };
 
-// A receipt into the warehouse, saved item by item as the entry form saves it (each item's
-// reservation follows it), with its header totals; answers its number.
-int prijemka(TDataCis& dm, Table& sklad, const QDate& datum, const QString& text,
-             const std::vector<Radek>& radky) {
-    Table& h = *dm.TableHlaPrij;
-    Table& p = *dm.TablePolPrij;
-    const int cislo = DalsiCisloUctu(*dm.TableCisUctu, QStringLiteral("C"), "PRI", -1);
+// A stock document of the family and kind from the warehouse `sklad` (a receipt's into it),
+// for a transfer into `naSklad`, saved item by item as the entry form saves it (each item's
+// reservation follows it), with its header totals; answers its number. Everything entered at
+// the purchase price, which is then every product's average stock price too.
+int skladovyDoklad(TDataCis& dm, const doklad::Rodina& rodina, const QString& druh, Table& sklad,
+                   const QString& naSklad, const QDate& datum, const QString& text,
+                   const std::vector<Radek>& radky) {
+    Table& h = *dm.tabulka(rodina.hlavicka);
+    Table& p = *dm.tabulka(rodina.polozky);
+    const int cislo = DalsiCisloUctu(*dm.TableCisUctu, rodina.typUctu, druh, -1);
     h.insert();
     nastav(h, QStringLiteral("CIS_UCTU"), cislo);
     nastav(h, QStringLiteral("STAV"), QStringLiteral("0"));
-    nastav(h, QStringLiteral("DRUH"), QStringLiteral("PRI"));
+    nastav(h, QStringLiteral("DRUH"), druh);
+    for (const auto& [pole, hodnota] : rodina.novaHlavicka)
+        nastav(h, pole, hodnota);
     nastav(h, QStringLiteral("Vystavil"), QString::fromUtf16(kDemoSpravce));
     nastav(h, QStringLiteral("Dat_Vystaveni"), QDateTime(datum, QTime(8, 0)));
     nastav(h, QStringLiteral("Dat_Plneni"), QDateTime(datum, QTime(8, 0)));
@@ -50,8 +55,18 @@ int prijemka(TDataCis& dm, Table& sklad, const QDate& datum, const QString& text
     for (const char* pole : {"Nazev", "Ulice", "Mesto", "PSC"})
         nastav(h, QString::fromLatin1(pole), sklad.field(QString::fromLatin1(pole)).value());
     nastav(h, QStringLiteral("Telefon"), sklad.field(QStringLiteral("Tlf")).value());
+    const doklad::VlastnostiDokladu::DruhySklad& cil = rodina.vstup.cilovySklad;
+    if (!cil.pole.isEmpty()) {
+        Table cilovy(dm.database(), QStringLiteral("Ciselnik\\Sklady"));
+        cilovy.open();
+        if (cilovy.findKey({naSklad})) {
+            nastav(h, cil.pole, naSklad);
+            for (const auto& [pole, zdroj] : cil.poleSkladu)
+                nastav(h, pole, cilovy.field(zdroj).value());
+        }
+    }
     h.post();
-    DalsiCisloUctu(*dm.TableCisUctu, QStringLiteral("C"), "PRI", cislo);
+    DalsiCisloUctu(*dm.TableCisUctu, rodina.typUctu, druh, cislo);
     Decimal skl, zobr;
     int porCis = 0;
     for (const Radek& r : radky) {
@@ -93,6 +108,12 @@ void proved(const sklad::VysledekPohybu& v) {
     throw StorageError(StorageErrorKind::Other, v.zpravy.empty()
                                                     ? QStringLiteral("Doklad nelze uzavřít.")
                                                     : v.zpravy.back().text);
+}
+
+int prijemka(TDataCis& dm, Table& sklad, const QDate& datum, const QString& text,
+             const std::vector<Radek>& radky) {
+    return skladovyDoklad(dm, doklad::prijemka(), QStringLiteral("PRI"), sklad, QString(), datum,
+                          text, radky);
 }
 
 // A sale entered as its form enters it (the entry controller prices each item from the shop's
@@ -152,7 +173,8 @@ void NaplnSklad(Database& db) {
                                vyr.field(QStringLiteral("DruhMn")).asString(),
                                vyr.field(QStringLiteral("NC_Netto")).asFloat()});
     }
-    for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableCisUctu, dm.TableSklady})
+    for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableHlaVyd, dm.TablePolVyd,
+                     dm.TableCisUctu, dm.TableSklady})
         t->open();
     Table& sklady = *dm.TableSklady;
     const QDate zacatekRoku = ZacatekRoku();
@@ -183,8 +205,30 @@ void NaplnSklad(Database& db) {
                                 {{&vyrobky[2], 6}, {&vyrobky[4], 12}});
     proved(sklad::Zauctovani(kontext, rodina).uzavri(storno, QStringLiteral("0")));
     proved(sklad::Zauctovani(kontext, rodina).stornuj(storno));
-    for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableCisUctu, dm.TableSklady})
-        t->close();
+
+    // Issues from the shop for the business's own use, one closed and one open (reserving),
+    // and transfers from the shop to the store, one closed and one open.
+    const sklad::RodinaDokladu& vydeje = *doklad::vydejka().sklad;
+    const auto zeSkladu = [&](const doklad::Rodina& r, const QString& druh, const QString& text,
+                              const std::vector<Radek>& radky) {
+        sklady.findKey({QStringLiteral("1")});
+        return skladovyDoklad(dm, r, druh, sklady, QStringLiteral("2"), dnes, text, radky);
+    };
+    const int vydejka =
+        zeSkladu(doklad::vydejka(), QStringLiteral("VYD"), QStringLiteral("Vzorky pro zákazníky"),
+                 {{&vyrobky[0], 1}, {&vyrobky[3], 2}});
+    proved(sklad::Zauctovani(kontext, vydeje).uzavri(vydejka, QStringLiteral("0")));
+    zeSkladu(doklad::vydejka(), QStringLiteral("VYD"), QStringLiteral("Úklid prodejny"),
+             {{&vyrobky[4], 1}});
+    const int prevodka =
+        zeSkladu(doklad::prevodka(), QStringLiteral("PRE"), QStringLiteral("Doplnění skladu"),
+                 {{&vyrobky[1], 2}, {&vyrobky[2], 1}});
+    proved(sklad::Zauctovani(kontext, vydeje).uzavri(prevodka, QStringLiteral("0")));
+    zeSkladu(doklad::prevodka(), QStringLiteral("PRE"), QStringLiteral("Přeskladnění"),
+             {{&vyrobky[5], 1}});
+    for (Table* t : {dm.TableHlaPrij, dm.TablePolPrij, dm.TableHlaVyd, dm.TablePolVyd,
+                     dm.TableCisUctu, dm.TableSklady})
+        if (t->active()) t->close();
     prodeje(dm, kontext, vyrobky);
 }
 

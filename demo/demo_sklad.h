@@ -3,7 +3,8 @@
 // other warehouses part of the assortment. The stock enters as it does in a shop that starts
 // with the system: an opening receipt per warehouse, closed through the posting engine, so
 // that the ledger, the stock levels and the products' totals agree. Besides them an open
-// receipt reserves its goods, and a reversed one waits for its correction.
+// receipt reserves its goods, and a reversed one waits for its correction; issues from the
+// shop and transfers from the shop to warehouse 2, a closed and an open one of each.
 
 namespace brix {
 

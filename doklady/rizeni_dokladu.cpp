@@ -292,36 +292,31 @@ void RizeniDokladu::kazdaPolozka(const std::function<bool()>& krok) {
         if (p_->findKey({cis, c}) && !krok()) break;
 }
 
-bool RizeniDokladu::PrenosSkladu(const QString& kod) {
+bool RizeniDokladu::PrenosSkladu(const QString& kod, bool cilovy) {
     if (uzavren()) return true;
+    const VlastnostiDokladu& v = rodina_.vstup;
+    if (cilovy && v.cilovySklad.pole.isEmpty()) return true;
     Table& sklady = soukroma(QStringLiteral("Ciselnik\\Sklady"));
     LocateOptions o;
     o.caseInsensitive = true;
     if (!sklady.locate(QStringLiteral("Cis_Sklad"), {kod.trimmed()}, o)) return false;
     if (!upravovana(*h_)) h_->edit();
+    nastav(*h_, cilovy ? v.cilovySklad.pole : v.poleSkladuHlavicky,
+           sklady.field(QStringLiteral("Cis_Sklad")).value());
+    for (const auto& [cil, zdroj] : cilovy ? v.cilovySklad.poleSkladu : v.poleSkladu)
+        if (const int i = sklady.fieldIndex(zdroj); i >= 0) nastav(*h_, cil, sklady.fieldValue(i));
+    hlavickaZmenena_ = true;
+    // The price type and branch come from the one box the family prices by.
+    if (cilovy != v.cenyPodleCiloveho) return true;
     const QString druhCeny = text(*h_, QStringLiteral("Druh_Ceny"));
     const int obor = int(sklad::cisloPole(*h_, QStringLiteral("Cis_Obor")));
-    nastav(*h_, rodina_.vstup.poleSkladuHlavicky,
-           sklady.field(QStringLiteral("Cis_Sklad")).value());
-    for (const auto& [cil, zdroj] : rodina_.vstup.poleSkladu)
-        if (const int i = sklady.fieldIndex(zdroj); i >= 0) nastav(*h_, cil, sklady.fieldValue(i));
     // A warehouse without a price type of its own leaves the header's.
     const QString druhSkladu = text(sklady, QStringLiteral("Druh_Ceny"));
     if (!druhSkladu.isEmpty()) nastav(*h_, QStringLiteral("Druh_Ceny"), druhSkladu);
     const bool polozky = dalsiPorCis() > 1;
     if (text(*h_, QStringLiteral("Druh_Ceny")) != druhCeny && polozky &&
-        Platform::current().askYesNo(texty::JinyObor)) {
-        // Every item looked up again by its product key and saved with its new prices.
-        kazdaPolozka([this] {
-            if (!OpravPolozku()) return true;
-            if (!NactiVyrobek(text(*p_, posilani_.klicVyrobku), true)) {
-                ZrusPolozku();
-                return true;
-            }
-            return ClickUlozPol(poleZPolozky());
-        });
-        if (!upravovana(*h_)) h_->edit();
-    }
+        Platform::current().askYesNo(texty::JinyObor))
+        precenVse();
     const QString dc = text(*h_, QStringLiteral("Druh_Ceny")).toUpper();
     if (dc == QLatin1String("VO") || dc == QLatin1String("MO")) {
         if (!upravovana(*h_)) h_->edit();
@@ -337,7 +332,43 @@ bool RizeniDokladu::PrenosSkladu(const QString& kod) {
             if (!upravovana(*h_)) h_->edit();
         }
     }
+    return true;
+}
+
+// Every item looked up again by its product key and saved with its new prices.
+void RizeniDokladu::precenVse() {
+    kazdaPolozka([this] {
+        if (!OpravPolozku()) return true;
+        if (!NactiVyrobek(text(*p_, posilani_.klicVyrobku), true)) {
+            ZrusPolozku();
+            return true;
+        }
+        return ClickUlozPol(poleZPolozky());
+    });
+    if (!upravovana(*h_)) h_->edit();
+}
+
+bool RizeniDokladu::ZvolenDruh() {
+    if (!NastavZaokrouhleni()) return false;
+    if (!rodina_.vstup.druhCenyZDruhu) return true;
+    Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
+    if (!druhy.findKey({rodina_.typUctu, text(*h_, QStringLiteral("DRUH"))})) return true;
+    const QString stary = text(*h_, QStringLiteral("Druh_Ceny"));
+    const QString novy = text(druhy, QStringLiteral("Druh_ceny"));
+    if (!stary.isEmpty() && stary != novy)
+        Platform::current().information(
+            QStringLiteral("Měním druh ceny z \"%1\"na \"%2").arg(stary, novy),
+            QStringLiteral("Info"));
+    if (!upravovana(*h_)) h_->edit();
+    nastav(*h_, QStringLiteral("Druh_Ceny"), novy);
     hlavickaZmenena_ = true;
+    return true;
+}
+
+bool RizeniDokladu::ZmenaDruhuCeny() {
+    if (!rodina_.vstup.otazkaDruhuCeny || uzavren() || dalsiPorCis() <= 1) return false;
+    if (!Platform::current().askYesNo(texty::ZmenaDruhuCeny)) return false;
+    precenVse();
     return true;
 }
 

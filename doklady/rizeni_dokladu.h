@@ -125,6 +125,18 @@ struct VlastnostiDokladu {
     QString poleSkladuHlavicky = QStringLiteral("Cis_Sklad");
     // The item's sub-tables ("Cis_Uctu;PorCis" naming the item) renumbered with it.
     QStringList podrizene;
+    // The header's second warehouse (a transfer's target): its field and the header fields the
+    // warehouse fills, as poleSkladu; empty `pole`: the family has none.
+    struct DruhySklad {
+        QString pole;
+        std::vector<std::pair<QString, QString>> poleSkladu;
+    } cilovySklad;
+    // The warehouse whose price type (and branch) the header takes: the second one where true.
+    bool cenyPodleCiloveho = false;
+    // A kind chosen gives the header the kind's price type, saying so when it had another.
+    bool druhCenyZDruhu = false;
+    // A price type chosen on the header asks whether to price every item again.
+    bool otazkaDruhuCeny = false;
 };
 
 // The texts of the controller, shown through the platform layer.
@@ -138,6 +150,8 @@ inline const QString SkoncitBezZaznamu = QStringLiteral("Chceš opravdu skončit
 inline const QString Precislovat = QStringLiteral("Opravdu chceš přečíslovat položky");
 inline const QString UzavrenyUcet =
     QStringLiteral("Uzavřený účet nelze editovat, použijte funkci \"Storno pohybů\"");
+inline const QString ZmenaDruhuCeny =
+    QStringLiteral("Změna druhu ceny. Chcete přepočítat ceny všech položek podle nového oboru ?");
 inline const QString JinyObor =
     QStringLiteral("Přenášený sklad má jiný obor, než byl dosud zadán. Chcete přepočítat ceny "
                    "všech položek podle nového oboru ?");
@@ -208,8 +222,15 @@ public:
     // question, and Yes prices every item again from its product; for "VO" and "MO" the
     // header's branch becomes the warehouse's, and when it changed the question, and Yes lowers
     // every item's price by the new branch's rebate. False when no warehouse has the code (the
-    // form opens the warehouse chooser).
-    bool PrenosSkladu(const QString& kod);
+    // form opens the warehouse chooser). `cilovy`: the family's second warehouse box (its fields
+    // go into cilovySklad's); the price logic runs for the box the family prices by.
+    bool PrenosSkladu(const QString& kod, bool cilovy = false);
+    // The kind chosen on the header: its rounding (NastavZaokrouhleni), and where the family
+    // takes the kind's price type, the header's becomes it (a different one said so, "Info").
+    bool ZvolenDruh();
+    // The price type chosen on the header: where the family asks, the question and on Yes every
+    // item looked up again from its product. True when the items were priced again.
+    bool ZmenaDruhuCeny();
 
     // ---- items
     enum class Rezim { Prohlizeni, Nova, Oprava };
@@ -266,6 +287,7 @@ private:
     bool maPolozky(int cislo) const;
     bool smazNovouHlavicku();
     void kazdaPolozka(const std::function<bool()>& krok);
+    void precenVse();
 
     TDataCis& dm_;
     const Rodina& rodina_;

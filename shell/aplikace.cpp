@@ -5,6 +5,8 @@
 #include "database.h"
 #include "datacis.h"
 #include "formul_iprij_grid.h"
+#include "formul_ivyd_grid.h"
+#include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
@@ -206,20 +208,42 @@ void Aplikace::propojPrikazy() {
             dm_->TableZamest->setIndexName(QString());
         return TCiselniky::vyber(*zamestnanci_, QString(), QStringLiteral("PRIJMENI"));
     });
+    // The code-list choosers of the stock documents' entry forms.
+    auto vybery = [this](TCiselniky* c) -> TFormulSkladVstup::Vybery {
+        return {[c](const QString& t) { return TCiselniky::vyber(c->druhUctu(), t); },
+                [this](const QString& t) {
+                    return TCiselniky::vyber(*zamestnanci_, t, QStringLiteral("PRIJMENI"));
+                },
+                [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); }};
+    };
     // The receipt register, made when first opened and kept for the run.
     auto prijemky = std::make_shared<std::unique_ptr<TFormulIPrijGrid>>();
-    m->nastavObsluhu(prikaz::Prijemka, [this, m, prijemky, c = &ciselniky] {
+    m->nastavObsluhu(prikaz::Prijemka, [this, m, prijemky, vybery, c = &ciselniky] {
         if (!*prijemky) {
             *prijemky = std::make_unique<TFormulIPrijGrid>(
                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
-            (*prijemky)->setVybery(
-                {[c](const QString& t) { return TCiselniky::vyber(c->druhUctu(), t); },
-                 [this](const QString& t) {
-                     return TCiselniky::vyber(*zamestnanci_, t, QStringLiteral("PRIJMENI"));
-                 },
-                 [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); }});
+            (*prijemky)->setVybery(vybery(c));
         }
         (*prijemky)->showRegister();
+    });
+    // The issue and transfer registers, one per mode, each made when first opened and kept.
+    for (const bool prevod : {false, true}) {
+        auto registr = std::make_shared<std::unique_ptr<TFormulIVydGrid>>();
+        m->nastavObsluhu(prevod ? prikaz::Prevodka : prikaz::Vydejka, [this, m, registr, prevod,
+                                                                       vybery, c = &ciselniky] {
+            if (!*registr) {
+                *registr = std::make_unique<TFormulIVydGrid>(
+                    *dm_, prevod, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+                (*registr)->setVybery(vybery(c));
+            }
+            (*registr)->showRegister();
+        });
+    }
+    // The whole movement ledger in its browser; corrections allowed last until it closes.
+    m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
+        Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));
+        TFormulSklPol f(pohyby, m);
+        f.showRegister();
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);

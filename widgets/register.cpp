@@ -235,11 +235,11 @@ void RegisterForm::buildMenus() {
     browseMenus_ << MenuNovy << MenuOprava << MenuSmazat;
 
     if (config_.searchMenuIsItem && !config_.searchItems.isEmpty()) {
-        MenuHledejItem = MainMenu->addAction(QStringLiteral("&Hledej"));
+        MenuHledejItem = MainMenu->addAction(config_.searchMenuCaption);
         connect(MenuHledejItem, &QAction::triggered, this, [this] { hledejItem(0); });
         browseMenus_ << MenuHledejItem;
     } else if (!config_.searchItems.isEmpty()) {
-        MenuHledej = MainMenu->addMenu(QStringLiteral("&Hledej"));
+        MenuHledej = MainMenu->addMenu(config_.searchMenuCaption);
         for (int i = 0; i < config_.searchItems.size(); ++i) {
             QAction* a = MenuHledej->addAction(config_.searchItems[i].caption);
             connect(a, &QAction::triggered, this, [this, i] { hledejItem(i); });
@@ -488,7 +488,13 @@ void RegisterForm::openRegister() {
     StatusBar1->setPanelText(config_.filterPanel, QString());
     // A text a chooser was opened with is not searched again by the register opened later.
     if (!chooser_) EditHledej->clear();
-    if (!chooser_) {
+    if (!chooser_ && config_.keepOpenersRange) {
+        try {
+            if (!table_.active()) table_.open();
+        } catch (const StorageError& e) {
+            reportStorageError(e);
+        }
+    } else if (!chooser_) {
         try {
             if (config_.order.isEmpty())
                 table_.setIndexName(QString());

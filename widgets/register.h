@@ -96,6 +96,7 @@ struct RegisterConfig {
 
     QList<SearchItem> searchItems;
     bool searchMenuIsItem = false; // "&Hledej" is itself the (first) search item
+    QString searchMenuCaption = QStringLiteral("&Hledej");
     QString sortMenuCaption = QStringLiteral("&Třídění");
     QList<SortItem> sortItems;
     bool noFilterItem = true; // "&Rozsah" → "&Bez filtru": the filter can always be switched off
@@ -123,6 +124,8 @@ struct RegisterConfig {
     bool entryNavigator = false;    // previous / next / insert on the entry page
     // "&Smazat" refuses a record that other records use (data/references.h) and says where.
     bool refuseUsedRecords = true;
+    // Opening keeps the order, range and filter its opener set (a view of part of a table).
+    bool keepOpenersRange = false;
 
     // The list's own rules: refuse "&Ok" (after telling the user why), fill a new record.
     std::function<bool(RegisterForm&)> checkBeforeSave;

@@ -1,5 +1,7 @@
 #include "stranka_rejstriku.h"
 
+#include "formul_skl_pol.h"
+
 #include "datacis.h"
 #include "datagrid.h"
 #include "dialogs/filter_forms.h"
@@ -506,28 +508,10 @@ void RejstrikVyrobku::PohybyClick() {
     const qint64 cislo = vyr.field(QStringLiteral("Cis_vyr")).asInteger();
     try {
         Table pohyby(dm_.database(), QStringLiteral("Sklady\\SklPol"));
-        pohyby.setIndexName(QStringLiteral("CisVyr"));
-        pohyby.open();
-        pohyby.setRange({cislo, QVariant()}, {cislo, QDate(2100, 12, 31)});
-        {
-            TFrmVstupDat karta(pohyby, QStringLiteral("FormSklPol"), {}, {}, &f_);
-            karta.setObjectName(QStringLiteral("SkladovaKarta"));
-            // Only looked at: the range is the card's, nothing is entered or deleted.
-            karta.setSelectionMode(true);
-            // The ledger browser's columns (the first, hidden, keeps the direction at hand).
-            QList<GridColumn> sloupce;
-            for (const char* pole : {"P_V", "Cis_Vyr", "Druh_Uctu", "Cis_Uctu", "PorCis", "P_V",
-                                     "Dat_Plneni", "Mnozstvi", "PCena", "SklCena", "Cis_Sklad"})
-                sloupce.push_back({QString::fromLatin1(pole), {}, sloupce.isEmpty() ? -1 : 0});
-            karta.DbGrid1->setColumns(sloupce);
-            for (QAction* a : {karta.MenuNovy, karta.MenuOprava, karta.MenuSmazat})
-                if (a) {
-                    a->setEnabled(false);
-                    a->setVisible(false);
-                }
-            karta.showRegister();
-        }
-        pohyby.close();
+        TFormulSklPol::RozsahVyrobku(pohyby, cislo);
+        TFormulSklPol karta(pohyby, &f_);
+        karta.showRegister();
+        if (pohyby.active()) pohyby.close();
     } catch (const StorageError& e) {
         f_.reportStorageError(e);
     }

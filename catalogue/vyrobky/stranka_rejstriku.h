@@ -82,7 +82,7 @@ public:
     void PrepocetDPHClick();
     void ExportClick();
     // "Pohyby &sklad.karty": the ledger of the current product, ordered by product and date up
-    // to 31.12.2100, in the browse form without editing; the ledger is closed afterwards.
+    // to 31.12.2100, in the ledger browser TFormulSklPol; the ledger is closed afterwards.
     void PohybyClick();
     // "Zobrazit skladové zásoby": the stock levels of the current product below the grid
     // (height 65), or hidden again.

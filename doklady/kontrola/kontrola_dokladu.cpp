@@ -111,8 +111,8 @@ private:
     void vyrobek(Table& h, Table& p);
     void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
-    void pripojDenik(Table& h, Table& p);
-    void opravMnozstvi(Table& h, Table& denik, Table& p);
+    void pripojDenik(Table& h, const sklad::Pohyb& m);
+    void opravMnozstvi(Table& h, Table& denik, Table& p, Decimal noveMn);
 
     TDataCis& dm_;
     Database& db_;
@@ -230,53 +230,59 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
     sumy.pridej(p);
 }
 
-// The item's own ledger record is compared: of the records under its number, the one of its
-// product (a component's record names its own product), the first when none does.
+// Every movement the item's closing writes (a transfer's two, a component's) is matched with a
+// ledger record of the item by its direction and product, each record used once; a record of
+// that direction with another product is a wrong product number.
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
     const QString pismeno(p_.rodina->druhUctu);
-    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    std::vector<Table::Bookmark> zaznamy;
     denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
-    std::vector<Table::Bookmark> vlastni;
-    Table::Bookmark prvni = 0;
-    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next()) {
-        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() == QLatin1String("O"))
+    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next())
+        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() != QLatin1String("O"))
+            zaznamy.push_back(denik.bookmark());
+    std::vector<bool> pouzit(zaznamy.size(), false);
+    const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
+    for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
+        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
+        int najdeny = -1, jiny = -1;
+        for (size_t i = 0; i < zaznamy.size() && najdeny < 0; ++i) {
+            if (pouzit[i] || !denik.gotoBookmark(zaznamy[i]) || sklad::smerZaznamu(denik) != m.smer)
+                continue;
+            if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == m.cisVyr)
+                najdeny = int(i);
+            else if (jiny < 0)
+                jiny = int(i);
+        }
+        if (najdeny < 0 && jiny >= 0) {
+            pouzit[size_t(jiny)] = true;
+            denik.gotoBookmark(zaznamy[size_t(jiny)]);
+            nalez(texty::SkladVyrobek, QString::number(cisloPole(denik, QStringLiteral("Cis_Vyr"))),
+                  QString::number(m.cisVyr));
             continue;
-        if (!prvni) prvni = denik.bookmark();
-        if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == vyrPolozky)
-            vlastni.push_back(denik.bookmark());
-    }
-    if (!prvni) {
-        nalez(texty::SkladNenalezena);
-        if (n_.CBOprSklPol) pripojDenik(h, p);
-        return;
-    }
-    denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
-    const qint64 vyrDeniku = cisloPole(denik, QStringLiteral("Cis_Vyr"));
-    if (vyrDeniku != vyrPolozky)
-        nalez(texty::SkladVyrobek, QString::number(vyrDeniku), QString::number(vyrPolozky));
-    const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
-    const Decimal mnPolozky = castkaPole(p, QStringLiteral("Mnozstvi"));
-    if (mnDeniku != mnPolozky) {
-        nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(mnPolozky));
-        // Every record of the item's own movement follows its quantity (both of a transfer).
-        if (n_.CBOprSklPol)
-            for (const Table::Bookmark b : vlastni) {
-                denik.gotoBookmark(b);
-                if (castkaPole(denik, QStringLiteral("Mnozstvi")) != mnPolozky)
-                    opravMnozstvi(h, denik, p);
+        }
+        if (najdeny < 0) {
+            nalez(texty::SkladNenalezena);
+            if (n_.CBOprSklPol) pripojDenik(h, m);
+            continue;
+        }
+        pouzit[size_t(najdeny)] = true;
+        denik.gotoBookmark(zaznamy[size_t(najdeny)]);
+        const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
+        if (mnDeniku != m.mnozstvi) {
+            nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(m.mnozstvi));
+            if (n_.CBOprSklPol) opravMnozstvi(h, denik, p, m.mnozstvi);
+        }
+        const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
+        const Decimal cenaPolozky = m.cisVyr == vyrPolozky ? castkaPole(p, p_.poleNettoC) : m.pCena;
+        if (cenaDeniku != cenaPolozky) {
+            nalez(texty::SkladCena, cislo(cenaDeniku), cislo(cenaPolozky));
+            if (n_.CBOprSklPol) {
+                denik.edit();
+                denik.field(QStringLiteral("PCena")).setDecimal(cenaPolozky);
+                denik.post();
+                ++v_.oprav;
             }
-        denik.gotoBookmark(vlastni.empty() ? prvni : vlastni.front());
-    }
-    const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
-    const Decimal cenaPolozky = castkaPole(p, p_.poleNettoC);
-    if (cenaDeniku != cenaPolozky) {
-        nalez(texty::SkladCena, cislo(cenaDeniku), cislo(cenaPolozky));
-        if (n_.CBOprSklPol) {
-            denik.edit();
-            denik.field(QStringLiteral("PCena")).setDecimal(cenaPolozky);
-            denik.post();
-            ++v_.oprav;
         }
     }
 }
@@ -284,10 +290,9 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
 // The ledger record follows the item's quantity at its unit value, and the stock level and the
 // product's totals move with it, so that they stay the sums of the ledger; the record is
 // rewritten by the posting engine's writer.
-void Beh::opravMnozstvi(Table& h, Table& denik, Table& p) {
+void Beh::opravMnozstvi(Table& h, Table& denik, Table& p, Decimal noveMn) {
     const Decimal stareMn = castkaPole(denik, QStringLiteral("Mnozstvi"));
     const Decimal stareKc = castkaPole(denik, QStringLiteral("SklCena"));
-    const Decimal noveMn = castkaPole(p, QStringLiteral("Mnozstvi"));
     Decimal jednotkova;
     if (stareMn.isZero()) {
         const auto pohyby = kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr);
@@ -312,19 +317,15 @@ void Beh::opravMnozstvi(Table& h, Table& denik, Table& p) {
     ++v_.oprav;
 }
 
-// The records the closing wrote for a posted item, appended without moving the stock level:
-// the item is posted, so its stock level holds the movements already, and the ledger is what
-// lacks them. Each movement is valued and written as the posting engine values and writes it.
-void Beh::pripojDenik(Table& h, Table& p) {
-    const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
-    if (!kontext_.najdiVyrobek(vyr)) return;
-    for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
-        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
-        if (!kontext_.stavZasoby(m.cisVyr, m.sklad, nullptr, nullptr)) continue;
-        kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, kontext_.ocenPohyb(m),
-                               datumPole(h, p_.rodina->polePlneni));
-        ++v_.oprav;
-    }
+// A record the closing wrote for a posted item, appended without moving the stock level: the
+// item is posted, so its stock level holds the movement already, and the ledger is what lacks
+// it. The movement is valued and written as the posting engine values and writes it.
+void Beh::pripojDenik(Table& h, const sklad::Pohyb& m) {
+    if (!kontext_.najdiVyrobek(m.cisVyr)) return;
+    if (!kontext_.stavZasoby(m.cisVyr, m.sklad, nullptr, nullptr)) return;
+    kontext_.zapisDoDeniku(p_.rodina->druhUctu, cisUctu_, porCis_, m, kontext_.ocenPohyb(m),
+                           datumPole(h, p_.rodina->polePlneni));
+    ++v_.oprav;
 }
 
 void Beh::navazujiciPolozka(Table& h, Table& p) {
@@ -546,26 +547,36 @@ VysledekBehu SpustKontrolu(TDataCis& dm, Table& hlavicky, const PopisKontroly& p
                            const std::function<bool(int)>& prubeh) {
     VysledekBehu v;
     const Table::Bookmark zpet = hlavicky.hasRecord() ? hlavicky.bookmark() : 0;
+    std::unique_ptr<Beh> beh;
     try {
-        Database::Transaction tr(dm.database());
-        Beh beh(dm, popis, nastaveni, program, pohyby);
-        beh.zacni(hlavicky.filter());
+        beh = std::make_unique<Beh>(dm, popis, nastaveni, program, pohyby);
+        {
+            Database::Transaction tr(dm.database());
+            beh->zacni(hlavicky.filter());
+            tr.commit();
+        }
         for (hlavicky.first(); !hlavicky.eof() && hlavicky.hasRecord(); hlavicky.next()) {
             const QDate vystaveni = datumPole(hlavicky, popis.datVystaveni);
             if (nastaveni.od.isValid() && (!vystaveni.isValid() || vystaveni < nastaveni.od))
                 continue;
             if (nastaveni.do_.isValid() && (!vystaveni.isValid() || vystaveni > nastaveni.do_))
                 continue;
-            beh.doklad(hlavicky);
-            if (prubeh && !prubeh(beh.vysledek().dokladu)) {
-                beh.vysledek().preruseno = true;
+            {
+                // Each document's findings and repairs are one transaction: other workstations
+                // wait for one document, not for the whole run.
+                Database::Transaction tr(dm.database());
+                beh->doklad(hlavicky);
+                tr.commit();
+            }
+            if (prubeh && !prubeh(beh->vysledek().dokladu)) {
+                beh->vysledek().preruseno = true;
                 break;
             }
         }
-        tr.commit();
-        v = beh.vysledek();
+        v = beh->vysledek();
     } catch (const StorageError& e) {
-        v = VysledekBehu();
+        // The documents checked before the failure keep their findings and repairs.
+        v = beh ? beh->vysledek() : VysledekBehu();
         v.chyba = e.message();
     }
     if (zpet) hlavicky.gotoBookmark(zpet);

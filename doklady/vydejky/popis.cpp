@@ -3,6 +3,8 @@
 // stock line total, a transfer moves them into the header's Na_Sklad at their display line
 // total. A closed document is corrected by closing it again.
 #include "rodina.h"
+#include "titulky/titulky.h"
+#include "uzavreni.h"
 
 namespace brix::doklad {
 
@@ -75,6 +77,26 @@ sklad::RodinaDokladu skladVydejky() {
     return r;
 }
 
+// A transfer needs a target warehouse other than each item's: checked before anything is
+// asked or written.
+bool cilOdlisny(sklad::UzavreniDokladu& u, Table& hlavicka) {
+    const QString cil = sklad::textPole(hlavicka, QStringLiteral("Na_Sklad"));
+    bool ok = !cil.isEmpty();
+    if (ok) {
+        Table& polozky = u.kontext().tabulka(Fakta().polozky);
+        const qint64 cislo = sklad::cisloPole(hlavicka, QStringLiteral("CIS_UCTU"));
+        polozky.setRange({cislo}, {cislo});
+        for (polozky.first(); ok && !polozky.eof() && polozky.hasRecord(); polozky.next())
+            if (sklad::skladova(polozky) && sklad::textPole(polozky, QStringLiteral("Cis_Sklad"))
+                                                    .compare(cil, Qt::CaseInsensitive) == 0)
+                ok = false;
+    }
+    if (!ok)
+        u.ukaz({{caption::Chyba,
+                 QStringLiteral("Převodka musí mít cílový sklad odlišný od zdrojového")}});
+    return ok;
+}
+
 const sklad::RodinaDokladu& skladVydejek() {
     static const sklad::RodinaDokladu s = skladVydejky();
     return s;
@@ -95,6 +117,23 @@ Rodina vytvor(bool prevod) {
     // stock line too.
     r.vstup = VlastnostiSkladu({s.soucty, true, true, true});
     r.vstup.podrizene = {f.varianty};
+    r.vstup.poleSkladu = {{QStringLiteral("Nazev"), QStringLiteral("Nazev")},
+                          {QStringLiteral("Ulice"), QStringLiteral("ulice")},
+                          {QStringLiteral("PSC"), QStringLiteral("PSC")},
+                          {QStringLiteral("Mesto"), QStringLiteral("Mesto")},
+                          {QStringLiteral("Telefon"), QStringLiteral("tlf")}};
+    if (prevod) {
+        r.vstup.cilovySklad = {QStringLiteral("Na_Sklad"),
+                               {{QStringLiteral("NazevU"), QStringLiteral("Nazev")},
+                                {QStringLiteral("UliceU"), QStringLiteral("ulice")},
+                                {QStringLiteral("PSCU"), QStringLiteral("PSC")},
+                                {QStringLiteral("MestoU"), QStringLiteral("Mesto")}}};
+        // A transfer is priced by where the goods go.
+        r.vstup.cenyPodleCiloveho = true;
+        r.uzavreni.predOtazkou = cilOdlisny;
+    }
+    r.vstup.druhCenyZDruhu = true;
+    r.vstup.otazkaDruhuCeny = true;
     r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ);
     r.tisk.sablona = prevod ? QStringLiteral("int_ucty\\Vydej\\tisk_prev")
                             : QStringLiteral("int_ucty\\Vydej\\tisk_VYd");

@@ -410,7 +410,7 @@ TEST_F(StrankaRejstrikuTest, StockCardShowsItsProductUpToTheLastDateOnly) {
             EXPECT_EQ(t.state(), TableState::Browse);
             d.reject();
         },
-        "SkladovaKarta");
+        "TFormulSklPol");
     stranka->PohybyClick();
     ui.verifyAllUsed();
     EXPECT_EQ(ucty, (std::vector<qint64>{1, 2}));

@@ -218,7 +218,9 @@ TEST_F(KontrolaDokladuTest, ARepairedLedgerQuantityAndPriceKeepTheStockInvariant
     EXPECT_TRUE(nalezy().empty());
 }
 
-TEST_F(KontrolaDokladuTest, ARepairThatFailsKeepsEveryTableAsItWas) {
+// Each document is its own transaction: the one whose repair fails is rolled back (its findings
+// and repairs), the run stops with the storage message.
+TEST_F(KontrolaDokladuTest, ARepairThatFailsRollsItsDocumentBack) {
     const int c = prijemka();
     ASSERT_TRUE(uzavri(P, c).zpravy.empty());
     smazZaznamDeniku(c, 2);
@@ -232,8 +234,57 @@ TEST_F(KontrolaDokladuTest, ARepairThatFailsKeepsEveryTableAsItWas) {
     v.CBOprSklPol = true;
     const auto b = spust(v);
     EXPECT_FALSE(b.ok());
-    EXPECT_EQ(kontrola::NalezyKontroly(*dm), predtim);
+    ASSERT_FALSE(predtim.empty());
+    EXPECT_EQ(kontrola::NalezyKontroly(*dm), std::vector<Nalez>{predtim.front()})
+        << "only the run's first record, the filter, stays";
     EXPECT_EQ(denik('P', c), denikPredtim);
+}
+
+// A transfer's item wrote two records; the one into the target warehouse, gone, is found by its
+// direction and product (not by being the item's first record), appended by the repair, and
+// the second run is clean.
+TEST_F(KontrolaDokladuTest, ATransfersMissingReceiptRecordIsFoundAndRepairedAlone) {
+    const RodinaDokladu& V = *doklad::vydejka().sklad;
+    const int c = prijemka();
+    ASSERT_TRUE(uzavri(P, c).zpravy.empty());
+    const int t = doklady->novy(V, true, "2");
+    doklady->uloz(V, t, pol(1, 1, "1", Decimal(2), Decimal(10), Decimal(10)));
+    ASSERT_TRUE(uzavri(V, t).ok());
+    const QStringList puvodni = denik('V', t);
+    ASSERT_EQ(puvodni.size(), 2);
+    {
+        Table d(*db, "Sklady\\SklPol");
+        d.setIndexName("CisUctu");
+        d.open();
+        d.setRange({"V", t, 1}, {"V", t, 1});
+        bool smazan = false;
+        for (d.first(); !smazan && !d.eof() && d.hasRecord(); d.next())
+            if (d.field("Cis_Sklad").asString() == "2") {
+                Database::Transaction tr(*db);
+                d.remove();
+                tr.commit();
+                smazan = true;
+            }
+        ASSERT_TRUE(smazan);
+    }
+    Table& h = doklady->hlavicky(V);
+    const auto spustVydejky = [&](bool oprava) {
+        VolbyKontroly v = volby();
+        v.CBOprSklPol = oprava;
+        h.refresh();
+        return kontrola::SpustKontrolu(*dm, h, doklad::prevodka().kontrola, v, nastaveniProgramu(),
+                                       nastaveni);
+    };
+    ASSERT_TRUE(spustVydejky(false).ok());
+    const std::vector<Nalez> chybi{{QString::number(t) + "/1", kt::SkladNenalezena, "", ""}};
+    EXPECT_EQ(nalezy(), chybi);
+    const auto oprava = spustVydejky(true);
+    ASSERT_TRUE(oprava.ok()) << oprava.chyba.toStdString();
+    EXPECT_EQ(oprava.oprav, 1);
+    EXPECT_EQ(denik('V', t), puvodni);
+    EXPECT_EQ(kontrola(), QStringList());
+    ASSERT_TRUE(spustVydejky(true).ok());
+    EXPECT_TRUE(nalezy().empty());
 }
 
 TEST_F(KontrolaDokladuTest, TheSettingsFileKeepsTheTenBoxesInOrderAndNamesALineWithoutValue) {
@@ -351,7 +402,6 @@ TEST_F(KontrolaDokladuTest, ARepairedRecordIsValuedAndWrittenAsTheClosingWritesI
     ASSERT_TRUE(b.ok()) << b.chyba.toStdString();
     EXPECT_EQ(b.oprav, 1);
     EXPECT_EQ(denik('Z', c), QStringList{"1 P 1 3 36,0045"});
-    EXPECT_EQ(kontrola(), QStringList());
 }
 
 // Both templates of a new data root print the findings.

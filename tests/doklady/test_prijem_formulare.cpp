@@ -11,8 +11,8 @@
 #include "formul_dl_nastav_kontrolu.h"
 #include "formul_iprij_grid.h"
 #include "formul_iprij_vstup.h"
+#include "import_dokladu.h"
 #include "kontrola_dokladu.h"
-#include "prijem.h"
 #include "rizeni_dokladu.h"
 #include "uzavreni.h"
 #include "vyber_vyrobku.h"
@@ -71,7 +71,7 @@ protected:
 
     // A new receipt into warehouse 1 at purchase prices, on its items page.
     static void naPolozky(TFormulIPrijVstup& v) {
-        napis(v.EditNaSklad, "1");
+        napis(v.EditSklad, "1");
         v.PrenosSkladu();
         v.ComboDruhCeny->setCurrentText("NC");
         v.ButtonPolozkyClick();
@@ -474,7 +474,7 @@ TEST_F(PrijemFormulareTest, TheRegisterShowsTotalsAtTwoPlacesAndWholeDatesUncut)
 TEST_F(PrijemFormulareTest, EnterFinishesTheLineAndStartsTheNextAndF6SavesWithoutTheEmptyLine) {
     int cislo = 0;
     novy([&](TFormulIPrijVstup& v) {
-        v.EditNaSklad->setText("1");
+        v.EditSklad->setText("1");
         v.PrenosSkladu();
         v.ComboDruhCeny->setCurrentText("NC");
         v.ButtonPolozkyClick();
@@ -546,7 +546,7 @@ TEST_F(PrijemFormulareTest, AWarehouseOfAnotherBranchRepricesTheItemsByTheBranch
     dm->TableVyr->refresh();
     int cislo = 0;
     novy([&](TFormulIPrijVstup& v) {
-        v.EditNaSklad->setText("1");
+        v.EditSklad->setText("1");
         v.PrenosSkladu();
         EXPECT_EQ(v.ComboDruhCeny->currentText(), "VO");
         v.ButtonPolozkyClick();
@@ -560,7 +560,7 @@ TEST_F(PrijemFormulareTest, AWarehouseOfAnotherBranchRepricesTheItemsByTheBranch
         v.ClickUlozPol();
         cislo = int(h().field("CIS_UCTU").asInteger());
         v.ButtonHlavickaClick();
-        v.EditNaSklad->setText("2");
+        v.EditSklad->setText("2");
         ui.answer(Button::Yes, "Chcete přepočítat ceny všech položek podle nového oboru ?");
         v.PrenosSkladu();
         v.ButtonOkClick();
@@ -703,7 +703,7 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
     {
         KriteriaPolozky k;
         k.objCis = "OBJ2";
-        radky = sklad::PolozkyUctu(*dm, h(), k, "CIS_VYR");
+        radky = sklad::PolozkyUctu(*dm, doklad::prijemka(), h(), k, "CIS_VYR");
         ASSERT_EQ(radky.size(), 1u);
         EXPECT_EQ(radky[0].cisUctu, c);
         EXPECT_EQ(radky[0].porCis, 2);
@@ -718,6 +718,15 @@ TEST_F(PrijemFormulareTest, TheItemReportsWorkTableHoldsTheMatchingItemsAndIsDel
         EXPECT_EQ(z.field("CIS_VYR").asString(), radky[0].klic);
         EXPECT_EQ(z.recordCount(), 1);
         EXPECT_EQ(pracovnich(), 1);
+        EXPECT_EQ(t->def().field("Mnozstvi")->kind, FieldKind::Float);
+        // The issues' report holds the quantity as money.
+        auto m = sklad::PracovniTabulkaPolozek(*db, radky, "CIS_VYR", true);
+        EXPECT_EQ(m->def().field("Mnozstvi")->kind, FieldKind::Money);
+        Table zm(*db, m->adresa());
+        zm.open();
+        zm.first();
+        ASSERT_TRUE(zm.hasRecord());
+        EXPECT_EQ(zm.field("Mnozstvi").asDecimal(), radky[0].mnozstvi);
     }
     EXPECT_EQ(pracovnich(), 0);
     // Through the register: the work table is gone after the print, whatever it did.

@@ -171,6 +171,56 @@ TEST_F(PrikazDokladu, TheCheckPrintsItsFindingsAsCsv) {
     EXPECT_EQ(mimo.kod, 0) << mimo.out.toStdString();
 }
 
+// Issues and transfers without the user interface: a transfer 1 → 2 loaded, refused by the
+// issues, closed by the transfers, not reversed, printed by its own template; a transfer to its
+// own warehouse refused; the stock check clean throughout.
+TEST_F(PrikazDokladu, IssuesAndTransfersAreLoadedClosedAndPrintedByTheirMode) {
+    const Vysledek n = prikaz(
+        {"prevodka", "nacti", soubor("pr.csv", "Cis_Sklad=1\nNa_Sklad=2\nDruh_Ceny=NC\n1001;1\n")});
+    ASSERT_EQ(n.kod, 0) << n.err.toStdString();
+    const QString cislo = n.out.trimmed();
+    const Vysledek jiny = prikaz({"vydejka", "uzavri", cislo});
+    EXPECT_EQ(jiny.kod, 1);
+    EXPECT_TRUE(jiny.err.contains("Uzavírat lze pouze druh účtu -Výdejka"))
+        << jiny.err.toStdString();
+    const Vysledek u = prikaz({"prevodka", "uzavri", cislo});
+    ASSERT_EQ(u.kod, 0) << u.err.toStdString();
+    EXPECT_EQ(kontrolaSkladu().kod, 0) << kontrolaSkladu().out.toStdString();
+    const Vysledek s = prikaz({"prevodka", "storno", cislo});
+    EXPECT_EQ(s.kod, 1);
+    EXPECT_TRUE(s.err.contains("Tento doklad nelze stornovat.")) << s.err.toStdString();
+
+    const Vysledek sam =
+        prikaz({"prevodka", "nacti",
+                soubor("sam.csv", "Cis_Sklad=1\nNa_Sklad=1\nDruh_Ceny=NC\n1001;1\n")});
+    ASSERT_EQ(sam.kod, 0) << sam.err.toStdString();
+    const Vysledek odmitnuta = prikaz({"prevodka", "uzavri", sam.out.trimmed()});
+    EXPECT_EQ(odmitnuta.kod, 1);
+    EXPECT_TRUE(odmitnuta.err.contains("Převodka musí mít cílový sklad odlišný od zdrojového"))
+        << odmitnuta.err.toStdString();
+
+    const Vysledek v =
+        prikaz({"vydejka", "nacti", soubor("v.csv", "Cis_Sklad=1\nDruh_Ceny=NC\n1003;1\n")});
+    ASSERT_EQ(v.kod, 0) << v.err.toStdString();
+    ASSERT_EQ(prikaz({"vydejka", "uzavri", v.out.trimmed()}).kod, 0);
+    EXPECT_EQ(kontrolaSkladu().kod, 0) << kontrolaSkladu().out.toStdString();
+
+    for (const auto& [rodina, doklad, nadpis] :
+         {std::tuple{QString("prevodka"), cislo, QString("Převodka číslo")},
+          std::tuple{QString("vydejka"), v.out.trimmed(), QString("Výdejka číslo")}}) {
+        QProcess p;
+        const QString vystup = dir.filePath(rodina + ".txt");
+        p.start(QStringLiteral(BRIX_REPORT_TOOL),
+                {"doklad", koren_->path(), rodina, doklad, "--text", vystup});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QFile f(vystup);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = decode(f.readAll(), Codepage::Cp1250);
+        EXPECT_TRUE(text.contains(nadpis)) << text.toStdString();
+    }
+}
+
 // The report tool prints a document as its print command does: the family's template with the
 // document, its items and the own company's lines; a document or a template that does not exist
 // is refused in Czech.

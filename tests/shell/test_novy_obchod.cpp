@@ -5,6 +5,7 @@
 #include "aplikace.h"
 #include "formul_iprij_grid.h"
 #include "formul_iprij_vstup.h"
+#include "rodina.h"
 #include "hlavni_okno.h"
 #include "nastaveni_form.h"
 #include "pravidla_dokladu.h"
@@ -83,7 +84,7 @@ TEST_F(NovyObchodTest, AReceiptIntoTheFirstWarehouseEntersTheStockAtItsPurchaseP
     ui.answerModal(
         [&](QDialog&) {
             TFormulIPrijVstup& v = grid.vstup();
-            v.EditNaSklad->setText(QStringLiteral("1"));
+            v.EditSklad->setText(QStringLiteral("1"));
             v.PrenosSkladu();
             EXPECT_EQ(v.ComboDruhCeny->currentText(), QStringLiteral("NC"));
             v.ButtonPolozkyClick();

@@ -135,13 +135,13 @@ TEST_F(StartTest, EmployeeWithoutRightsGetsOnlyTheCommandsWithoutARight) {
     ASSERT_EQ(ui.shownMessages().size(), 1);
     EXPECT_TRUE(ui.shownMessages().front().text.contains(QStringLiteral("zásuvka není")));
     EXPECT_EQ(ui.beeps(), 1);
-    // A command whose form is not built yet says so, the same way for every such command.
+    // "Převodka" opens the transfer register; a command whose form is not built yet says so.
     ui.clearShown();
+    ui.answerModal([](QDialog& d) { d.reject(); }, QStringLiteral("TFormulIVydGrid"));
     m->spustPrikaz(prikaz::Prevodka);
     m->spustPrikaz(prikaz::Banka);
-    ASSERT_EQ(ui.shownMessages().size(), 2);
-    for (const ShownBox& b : ui.shownMessages())
-        EXPECT_EQ(b.text, QStringLiteral("Připravuje se"));
+    ASSERT_EQ(ui.shownMessages().size(), 1);
+    EXPECT_EQ(ui.shownMessages().front().text, QStringLiteral("Připravuje se"));
     // "Ko&nec" closes the main window.
     m->show();
     m->spustPrikaz(prikaz::Konec);

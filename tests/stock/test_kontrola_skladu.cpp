@@ -112,9 +112,10 @@ namespace brix::test {
 namespace {
 
 // The demo's stock enters through closed opening receipts; besides them an open receipt
-// reserves and a reversed one waits; the year's monthly receipts follow, closed; delivery notes
-// leave with their invoices (one open note reserves) and cash sales are closed into the balance.
-// The whole root passes the check.
+// reserves and a reversed one waits, and the open issue and transfer reserve what they will
+// take (one of them a product the open receipt expects too); the year's monthly receipts follow,
+// closed; delivery notes leave with their invoices (one open note reserves) and cash sales are
+// closed into the balance. The whole root passes the check.
 TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     QTemporaryDir dir;
     TestPlatform ui;
@@ -135,7 +136,9 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    EXPECT_EQ(rezervuje, 7); // three items of the open receipt, two of the open note
+    // three items of the open receipt, one more of the open issue and transfer, two of the open
+    // note
+    EXPECT_EQ(rezervuje, 8);
     const auto stavyDokladu = [&](const QString& tabulka) {
         Table t(*db, tabulka);
         t.open();

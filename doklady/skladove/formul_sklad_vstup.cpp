@@ -1,6 +1,6 @@
-// The handlers of the receipt entry form: what each box, key and button does with the entry
-// controller and the closing holder. The pages themselves are built in formul_iprij_stranky.cpp.
-#include "formul_iprij_vstup.h"
+// The handlers of a stock document's entry form: what each box, key and button does with the entry
+// controller and the closing holder. The pages themselves are built in formul_sklad_stranky.cpp.
+#include "formul_sklad_vstup.h"
 
 #include "datacis.h"
 #include "datagrid.h"
@@ -45,13 +45,13 @@ QString textCastky(Decimal d) {
 
 } // namespace
 
-TFormulIPrijVstup::TFormulIPrijVstup(doklad::RizeniDokladu& rizeni,
-                                     sklad::TFormulIPrijUzavri& uzavreni, QWidget* parent)
-    : QDialog(parent), r_(rizeni), uzavreni_(uzavreni), hlavicka_(rizeni.hlavicka()),
-      polozka_(rizeni.polozky()), cilHlavicky_(makeTableNavigatorTarget(rizeni.hlavicka())),
+TFormulSkladVstup::TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
+                                     PopisVstupu popis, QWidget* parent)
+    : QDialog(parent), r_(rizeni), uzavri_(std::move(uzavri)), popis_(std::move(popis)),
+      hlavicka_(rizeni.hlavicka()), polozka_(rizeni.polozky()),
+      cilHlavicky_(makeTableNavigatorTarget(rizeni.hlavicka())),
       cilPolozek_(makeTableNavigatorTarget(rizeni.polozky())) {
-    setObjectName(QStringLiteral("TFormulIPrijVstup"));
-    setWindowTitle(QStringLiteral("Intení příjem zboží"));
+    setObjectName(popis_.jmeno);
     auto* l = new QVBoxLayout(this);
     PageControl = new QStackedWidget(this);
     l->addWidget(PageControl);
@@ -59,16 +59,16 @@ TFormulIPrijVstup::TFormulIPrijVstup(doklad::RizeniDokladu& rizeni,
     stavbaPolozek();
 }
 
-TFormulIPrijVstup::~TFormulIPrijVstup() = default;
+TFormulSkladVstup::~TFormulSkladVstup() = default;
 
-QString TFormulIPrijVstup::poleKlice() const {
+QString TFormulSkladVstup::poleKlice() const {
     const QString k = r_.nastaveni().HlKlicVyr.trimmed();
     return k.isEmpty() ? QStringLiteral("CIS_VYR") : k;
 }
 
 // ---- boxes and records -------------------------------------------------------------------------
 
-void TFormulIPrijVstup::nactiHlavicku() {
+void TFormulSkladVstup::nactiHlavicku() {
     hlavicka_.load();
     Table& h = r_.hlavicka();
     EditHlavicka->setPlainText(QString::fromUtf8(h.field(QStringLiteral("Hlavicka")).asBytes()));
@@ -79,7 +79,7 @@ void TFormulIPrijVstup::nactiHlavicku() {
     StatusBar1->showState(1, cilHlavicky_->state());
 }
 
-bool TFormulIPrijVstup::ulozHlavickuZBoxu() {
+bool TFormulSkladVstup::ulozHlavickuZBoxu() {
     Table& h = r_.hlavicka();
     if (!upravovana(h)) {
         // Back from the items page the header was saved with them: a change edits it again.
@@ -99,7 +99,7 @@ bool TFormulIPrijVstup::ulozHlavickuZBoxu() {
     return true;
 }
 
-void TFormulIPrijVstup::nactiPolozku() {
+void TFormulSkladVstup::nactiPolozku() {
     Table& p = r_.polozky();
     polozka_.load();
     const bool ma = p.hasRecord() || p.state() == TableState::Insert;
@@ -119,7 +119,7 @@ void TFormulIPrijVstup::nactiPolozku() {
     ukazDisponibilni();
 }
 
-bool TFormulIPrijVstup::ulozPolozkuZBoxu() {
+bool TFormulSkladVstup::ulozPolozkuZBoxu() {
     if (!upravovana(r_.polozky())) return true;
     // Every save of the item passes here: a price below zero is refused before anything is
     // saved (a return is a negative quantity); the posting engine refuses it too.
@@ -142,20 +142,20 @@ bool TFormulIPrijVstup::ulozPolozkuZBoxu() {
     }
 }
 
-doklad::PoleVstupu TFormulIPrijVstup::pole() const {
+doklad::PoleVstupu TFormulSkladVstup::pole() const {
     return {{QStringLiteral("Mnozstvi"), EditMnozstvi->text()},
             {QStringLiteral("Cena_Zobr"), EditCenaZobr->text()},
             {QStringLiteral("Rabat"), EditRabat->text()},
             {QStringLiteral("Cena_Skl"), EditCenaSkl->text()}};
 }
 
-void TFormulIPrijVstup::ukazSoucty() {
+void TFormulSkladVstup::ukazSoucty() {
     Table& h = r_.hlavicka();
     LabelSklCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_SklCelk"))));
     LabelZobrCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_ZobrCelk"))));
 }
 
-void TFormulIPrijVstup::ukazDisponibilni() {
+void TFormulSkladVstup::ukazDisponibilni() {
     // The item's own product, or nothing before one is chosen: never the previous item's.
     Table& p = r_.polozky();
     const bool ma = (p.hasRecord() || p.state() == TableState::Insert) &&
@@ -164,7 +164,7 @@ void TFormulIPrijVstup::ukazDisponibilni() {
 }
 
 // The item boxes open as the item's mode allows.
-void TFormulIPrijVstup::ukazRezim() {
+void TFormulSkladVstup::ukazRezim() {
     Table& p = r_.polozky();
     const RizeniDokladu::Rezim rezim =
         upravovana(p) ? r_.rezim() : RizeniDokladu::Rezim::Prohlizeni;
@@ -197,7 +197,7 @@ void TFormulIPrijVstup::ukazRezim() {
                                          : QStringLiteral(" Pol:zákaz"));
 }
 
-void TFormulIPrijVstup::nactiDruhy() {
+void TFormulSkladVstup::nactiDruhy() {
     const QString aktualni = ComboDruh->currentText();
     ComboDruh->clear();
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
@@ -209,7 +209,7 @@ void TFormulIPrijVstup::nactiDruhy() {
     ComboDruh->setCurrentText(aktualni);
 }
 
-void TFormulIPrijVstup::zvyrazniPopisDruhu() {
+void TFormulSkladVstup::zvyrazniPopisDruhu() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
@@ -217,7 +217,7 @@ void TFormulIPrijVstup::zvyrazniPopisDruhu() {
     LabelPopisDruhu->setText(nalezen ? druhy.field(QStringLiteral("Popis")).asString() : QString());
 }
 
-void TFormulIPrijVstup::nactiZamestnance() {
+void TFormulSkladVstup::nactiZamestnance() {
     const QString aktualni = ComboVystavil->currentText();
     ComboVystavil->clear();
     Table z(r_.dm().database(), QStringLiteral("Ciselnik\\Zamest"));
@@ -227,7 +227,7 @@ void TFormulIPrijVstup::nactiZamestnance() {
     ComboVystavil->setCurrentText(aktualni);
 }
 
-void TFormulIPrijVstup::nactiSklady() {
+void TFormulSkladVstup::nactiSklady() {
     ComboSkladPol->clear();
     Table s(r_.dm().database(), QStringLiteral("Ciselnik\\Sklady"));
     s.open();
@@ -237,8 +237,9 @@ void TFormulIPrijVstup::nactiSklady() {
 
 // ---- opening -----------------------------------------------------------------------------------
 
-void TFormulIPrijVstup::otevri(Stranka stranka) {
+void TFormulSkladVstup::otevri(Stranka stranka) {
     rusi_ = zavira_ = uzavreno_ = false;
+    setWindowTitle(popis_.titulek);
     nactiDruhy();
     nactiZamestnance();
     nactiSklady();
@@ -255,13 +256,13 @@ void TFormulIPrijVstup::otevri(Stranka stranka) {
         EditPorCis->lineEdit()->setFocus();
 }
 
-TFormulIPrijVstup::Stranka TFormulIPrijVstup::stranka() const {
+TFormulSkladVstup::Stranka TFormulSkladVstup::stranka() const {
     return PageControl->currentWidget() == TabSheetHlavicka ? Stranka::Hlavicka : Stranka::Polozky;
 }
 
 // ---- header page -------------------------------------------------------------------------------
 
-void TFormulIPrijVstup::ExitCisUctu() {
+void TFormulSkladVstup::ExitCisUctu() {
     if (rusi_ || r_.hlavicka().state() != TableState::Insert || !r_.cisloEditovatelne()) return;
     if (!ulozHlavickuZBoxu()) return;
     const bool ok = r_.NovaHlavicka();
@@ -269,10 +270,10 @@ void TFormulIPrijVstup::ExitCisUctu() {
     if (!ok) EditCisUctu->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ExitDruh() {
+void TFormulSkladVstup::ExitDruh() {
     if (rusi_ || !upravovana(r_.hlavicka())) return;
     if (!ulozHlavickuZBoxu()) return;
-    const bool ok = r_.NastavZaokrouhleni();
+    const bool ok = r_.ZvolenDruh();
     hlavicka_.load();
     zvyrazniPopisDruhu();
     if (!ok) {
@@ -281,27 +282,52 @@ void TFormulIPrijVstup::ExitDruh() {
     }
 }
 
-void TFormulIPrijVstup::PrenosSkladu() {
+void TFormulSkladVstup::ExitDruhCeny() {
+    if (rusi_ || r_.uzavren()) return;
+    Table& h = r_.hlavicka();
+    if (!upravovana(h)) h.edit();
+    if (!ulozHlavickuZBoxu()) return;
+    if (r_.ZmenaDruhuCeny()) {
+        nactiHlavicku();
+        nactiPolozku();
+    }
+}
+
+void TFormulSkladVstup::vyberSkladu(EditBox* box) {
+    if (vybery_.sklad && vybery_.sklad(box->text()) && r_.dm().TableSklady)
+        box->setText(r_.dm().TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
+}
+
+void TFormulSkladVstup::PrenosSkladu() {
+    prenosSkladu(EditSklad, false);
+}
+
+void TFormulSkladVstup::PrenosCilovehoSkladu() {
+    if (EditCilSklad) prenosSkladu(EditCilSklad, true);
+}
+
+void TFormulSkladVstup::prenosSkladu(EditBox* box, bool cilovy) {
     if (rusi_ || r_.uzavren()) return;
     Table& h = r_.hlavicka();
     if (!upravovana(h)) h.edit();
     if (!ulozHlavickuZBoxu()) return;
     TDataCis& dm = r_.dm();
-    const QString kod = EditNaSklad->text().trimmed();
-    if (!r_.PrenosSkladu(kod)) {
+    const QString kod = box->text().trimmed();
+    if (!r_.PrenosSkladu(kod, cilovy)) {
         // No warehouse has the code: the chooser, and the box keeps the focus.
+        const doklad::VlastnostiDokladu& v = r_.rodina().vstup;
         if (vybery_.sklad && vybery_.sklad(kod) && dm.TableSklady)
-            h.field(QStringLiteral("Cis_Sklad"))
+            h.field(cilovy ? v.cilovySklad.pole : v.poleSkladuHlavicky)
                 .setString(dm.TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
         hlavicka_.load();
-        EditNaSklad->lineEdit()->setFocus();
+        box->lineEdit()->setFocus();
         return;
     }
     nactiHlavicku();
     nactiPolozku();
 }
 
-bool TFormulIPrijVstup::ulozDoklad() {
+bool TFormulSkladVstup::ulozDoklad() {
     if (!ulozHlavickuZBoxu() || !ulozPolozkuZBoxu()) return false;
     const bool ok = r_.UlozDoklad();
     nactiHlavicku();
@@ -309,7 +335,7 @@ bool TFormulIPrijVstup::ulozDoklad() {
     return ok;
 }
 
-void TFormulIPrijVstup::ButtonPolozkyClick() {
+void TFormulSkladVstup::ButtonPolozkyClick() {
     if (!ulozDoklad()) return;
     // The items page shows the header's items and keeps the header in edit for its totals.
     if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
@@ -319,16 +345,16 @@ void TFormulIPrijVstup::ButtonPolozkyClick() {
     EditPorCis->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ButtonOkClick() {
+void TFormulSkladVstup::ButtonOkClick() {
     if (!ulozDoklad()) return;
     accept();
 }
 
-void TFormulIPrijVstup::ButtonZrusClick() {
+void TFormulSkladVstup::ButtonZrusClick() {
     reject();
 }
 
-void TFormulIPrijVstup::ClickUzavriDoklad() {
+void TFormulSkladVstup::ClickUzavriDoklad() {
     if (!ulozHlavickuZBoxu() || !ulozPolozkuZBoxu()) return;
     if (r_.cisloEditovatelne() && !r_.NovaHlavicka()) {
         Platform::current().information(doklad::texty::NelzeUlozit);
@@ -337,7 +363,7 @@ void TFormulIPrijVstup::ClickUzavriDoklad() {
     }
     if (!r_.UlozDoklad()) return;
     const int cislo = int(sklad::cisloPole(r_.hlavicka(), QStringLiteral("CIS_UCTU")));
-    uzavreni_.UzavriPrijemku(cislo);
+    uzavri_(cislo);
     // What the closing wrote is shown by the shared cursors.
     r_.hlavicka().refresh();
     r_.polozky().refresh();
@@ -347,7 +373,7 @@ void TFormulIPrijVstup::ClickUzavriDoklad() {
 
 // ---- items page --------------------------------------------------------------------------------
 
-void TFormulIPrijVstup::EnterPorCis() {
+void TFormulSkladVstup::EnterPorCis() {
     if (r_.uzavren()) return;
     if (!ulozPolozkuZBoxu()) return;
     const auto v = r_.KeyPressPorCis(int(EditPorCis->text().trimmed().toInt()));
@@ -362,7 +388,7 @@ void TFormulIPrijVstup::EnterPorCis() {
     }
 }
 
-void TFormulIPrijVstup::ExitVyrobek() {
+void TFormulSkladVstup::ExitVyrobek() {
     if (rusi_ || r_.rezim() != RizeniDokladu::Rezim::Nova || !upravovana(r_.polozky())) return;
     if (EditVyrobek->text().trimmed().isEmpty()) return;
     // Leaving the box again with the product already in the item keeps the item as it is.
@@ -378,7 +404,7 @@ void TFormulIPrijVstup::ExitVyrobek() {
     EditMnozstvi->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ExitNazev() {
+void TFormulSkladVstup::ExitNazev() {
     if (rusi_ || r_.rezim() != RizeniDokladu::Rezim::Nova || !upravovana(r_.polozky())) return;
     if (poleKlice().compare(QLatin1String("CIS_VYR"), Qt::CaseInsensitive) != 0) return;
     if (sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr")) != 0) return;
@@ -392,7 +418,7 @@ void TFormulIPrijVstup::ExitNazev() {
     EditMnozstvi->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::VyberVyrobku() {
+void TFormulSkladVstup::VyberVyrobku() {
     if (r_.rezim() != RizeniDokladu::Rezim::Nova || !upravovana(r_.polozky())) return;
     // The chooser opens with the typed text when no product has it.
     if (!r_.NactiVyrobek(EditVyrobek->text().trimmed(), true)) return;
@@ -401,7 +427,7 @@ void TFormulIPrijVstup::VyberVyrobku() {
     EditMnozstvi->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::EnterMnozstvi() {
+void TFormulSkladVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
@@ -414,79 +440,80 @@ void TFormulIPrijVstup::EnterMnozstvi() {
     EditVyrobek->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ExitMnozstvi() {
+void TFormulSkladVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ExitCenaZobr() {
+void TFormulSkladVstup::ExitCenaZobr() {
     if (rusi_ || !upravovana(r_.polozky())) return;
     r_.opustenoPole(QStringLiteral("Cena_Zobr"), pole());
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ExitRabat() {
+void TFormulSkladVstup::ExitRabat() {
     if (rusi_ || !upravovana(r_.polozky())) return;
     r_.opustenoPole(QStringLiteral("Rabat"), pole());
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ExitCenaSkl() {
+void TFormulSkladVstup::ExitCenaSkl() {
     if (rusi_ || !upravovana(r_.polozky())) return;
     r_.opustenoPole(QStringLiteral("Cena_Skl"), pole());
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ClickNovaPol() {
+void TFormulSkladVstup::ClickNovaPol() {
     if (r_.uzavren() || !ulozPolozkuZBoxu()) return;
     r_.VlozPolozku(r_.dalsiPorCis());
     nactiPolozku();
     EditVyrobek->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ClickOpravPol() {
+void TFormulSkladVstup::ClickOpravPol() {
     if (!r_.OpravPolozku()) return;
     nactiPolozku();
     ukazDisponibilni();
     EditMnozstvi->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ClickUlozPol() {
+void TFormulSkladVstup::ClickUlozPol() {
     if (!ulozPolozkuZBoxu()) return;
     r_.ClickUlozPol(pole());
     nactiPolozku();
     EditPorCis->lineEdit()->setFocus();
 }
 
-void TFormulIPrijVstup::ClickSmazatPol() {
+void TFormulSkladVstup::ClickSmazatPol() {
     if (r_.uzavren()) return;
     r_.ClickSmazatPol();
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ClickZrusPol() {
+void TFormulSkladVstup::ClickZrusPol() {
     r_.ZrusPolozku();
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ButtonPrecislujClick() {
+void TFormulSkladVstup::ButtonPrecislujClick() {
     r_.ButtonPrecislujClick();
     nactiPolozku();
 }
 
-void TFormulIPrijVstup::ButtonHlavickaClick() {
+void TFormulSkladVstup::ButtonHlavickaClick() {
     if (upravovana(r_.polozky()) && !ulozDoklad()) return;
     if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
     nactiHlavicku();
+    if (!popis_.titulekPoPolozkach.isEmpty()) setWindowTitle(popis_.titulekPoPolozkach);
     PageControl->setCurrentWidget(TabSheetHlavicka);
     EditDatVystaveni->lineEdit()->setFocus();
 }
 
 // ---- leaving -----------------------------------------------------------------------------------
 
-void TFormulIPrijVstup::done(int result) {
+void TFormulSkladVstup::done(int result) {
     if (zavira_) return;
     zavira_ = true;
     const bool zrusit = result != QDialog::Accepted;
@@ -500,7 +527,7 @@ void TFormulIPrijVstup::done(int result) {
     zavira_ = false;
 }
 
-bool TFormulIPrijVstup::eventFilter(QObject* watched, QEvent* event) {
+bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     auto jeBox = [watched](QWidget* w) {
         if (auto* b = qobject_cast<EditBox*>(w)) return watched == b->lineEdit();
         return watched == w;
@@ -513,8 +540,10 @@ bool TFormulIPrijVstup::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && !rusi_ && !zavira_ && isVisible()) {
         if (jeBox(EditCisUctu))
             ExitCisUctu();
-        else if (jeBox(EditNaSklad))
+        else if (jeBox(EditSklad))
             PrenosSkladu();
+        else if (EditCilSklad && jeBox(EditCilSklad))
+            PrenosCilovehoSkladu();
         else if (jeBox(EditVyrobek))
             ExitVyrobek();
         else if (jeBox(EditNazevPol))
@@ -567,7 +596,7 @@ bool TFormulIPrijVstup::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormulIPrijVstup::keyPressEvent(QKeyEvent* event) {
+void TFormulSkladVstup::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         reject();

@@ -1,11 +1,12 @@
 #pragma once
-// What the receipt register does without widgets: the import of receipts from a header table
-// and an item table of another system, and the work table of the item report.
+// What the registers of stock documents do without widgets, for any family by its descriptor:
+// the import of documents from a header table and an item table of another system, and the
+// work table of the item report.
 //
 // Promises:
-// - Each imported receipt is one transaction: its header (a number no stored receipt has,
+// - Each imported document is one transaction: its header (a number no stored receipt has,
 //   recorded in the number series), its items and their reservations commit together or not
-//   at all. Receipts imported before a failure stay.
+//   at all. Documents imported before a failure stay.
 // - Both source tables are read through readers that close their files when they go, whatever
 //   happens; a table that cannot be read is named in the message.
 // - The item report's work table lives under "Prac_Db" of the data root only while the report
@@ -29,23 +30,28 @@ class Table;
 struct KriteriaPolozky;
 } // namespace brix
 
+namespace brix::doklad {
+struct Rodina;
+}
+
 namespace brix::sklad {
 
 // ---- import
 
 struct VysledekImportu {
-    int prijemek = 0;       // receipts written
+    int dokladu = 0;        // documents written
     int polozek = 0;        // items written with them
     QString chyba;          // what stopped the import (empty when it ran through)
-    std::vector<int> cisla; // the numbers the imported receipts got, in order
+    std::vector<int> cisla; // the numbers the imported documents got, in order
 };
 
 // Imports every header of `hlavicky` with its items of `polozky` (matched by CIS_UCTU) as new
-// open receipts of kind `druh`, price type "NC"; a header's totals are the sums of the items it
-// got. The item table's rules
-// reserve each item's quantity as it is saved (while REZERVACE is on).
-VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QString& polozky,
-                               const QString& druh);
+// open documents of the family, kind `druh` (numbers of the family's type), price type "NC",
+// with the fields the family gives a new header; a header's totals are the sums of the items
+// it got. The item table's rules reserve each item's quantity as it is saved (while REZERVACE
+// is on), in the family's direction.
+VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const QString& hlavicky,
+                              const QString& polozky, const QString& druh);
 
 // ---- the item report's work table
 
@@ -64,20 +70,22 @@ struct RadekPolozkyUctu {
     Decimal pcNettoC; // Cena_ZobrC
 };
 
-// The rows of every receipt `hlavicky` shows (its filter and range as they are; its position is
+// The rows of every document `hlavicky` shows (its filter and range as they are; its position is
 // kept) and every item of it that matches `kriteria`, in header then item order. `klicVyrobku`
 // is the main product key field (_HlKlicVyr).
-std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
-                                          const KriteriaPolozky& kriteria,
-                                          const QString& klicVyrobku);
+std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& rodina,
+                                          Table& hlavicky, const KriteriaPolozky& kriteria,
+                                          const QString& klicVyrobku, bool nazevFi = true);
 
 // The item report's work table ("Prac_Db" and a name of seven digits; the key field named
-// `klicVyrobku`) with the rows, in their order; it goes with its object. Throws StorageError.
+// `klicVyrobku`; the quantity as money with `mnozstviCastkou`) with the rows, in their order; it
+// goes with its object. Throws StorageError.
 std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
                                                         const std::vector<RadekPolozkyUctu>& radky,
-                                                        const QString& klicVyrobku);
+                                                        const QString& klicVyrobku,
+                                                        bool mnozstviCastkou = false);
 
 // The fields of the item report's work table.
-QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku);
+QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou = false);
 
 } // namespace brix::sklad

@@ -1,4 +1,4 @@
-#include "prijem.h"
+#include "import_dokladu.h"
 
 #include "bulk_insert.h"
 #include "database.h"
@@ -17,8 +17,6 @@
 namespace brix::sklad {
 
 namespace {
-
-const QString kTypPrijemky = QStringLiteral("C");
 
 // A source record's value of the field, found by name ignoring case; null without the field.
 class ZdrojovyZaznam {
@@ -76,8 +74,8 @@ bool nacti(const QString& cesta, Zdroj& z, QString* chyba) {
 
 } // namespace
 
-VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QString& polozky,
-                               const QString& druh) {
+VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const QString& hlavicky,
+                              const QString& polozky, const QString& druh) {
     VysledekImportu out;
     Zdroj h, p;
     if (!nacti(hlavicky, h, &out.chyba) || !nacti(polozky, p, &out.chyba)) return out;
@@ -90,10 +88,10 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
             {klicovyText(ZdrojovyZaznam(fieldsP, r)[QStringLiteral("CIS_UCTU")]), &r});
 
     Database& db = dm.database();
-    Table& hlav = TDataCis::sdilena(dm.TableHlaPrij, doklad::prijemka().hlavicka);
-    Table& pol = TDataCis::sdilena(dm.TablePolPrij, doklad::prijemka().polozky);
+    Table& hlav = TDataCis::sdilena(dm.tabulka(rodina.hlavicka), rodina.hlavicka);
+    Table& pol = TDataCis::sdilena(dm.tabulka(rodina.polozky), rodina.polozky);
     Table& rady = TDataCis::sdilena(dm.TableCisUctu, QStringLiteral("Ciselnik\\CisUctu"));
-    Table existujici(db, doklad::prijemka().hlavicka);
+    Table existujici(db, rodina.hlavicka);
     existujici.setIndexName(QString());
     existujici.open();
     for (Table* t : {&hlav, &pol, &rady})
@@ -108,11 +106,11 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         CancelPendingEdits zrus{&hlav, &pol};
         Database::Transaction tr(db);
         existujici.refresh();
-        int cislo = int(DalsiCisloUctu(rady, kTypPrijemky, druh, -1));
+        int cislo = int(DalsiCisloUctu(rady, rodina.typUctu, druh, -1));
         if (cislo <= 0) cislo = 1;
         while (existujici.findKey({cislo}))
             ++cislo;
-        DalsiCisloUctu(rady, kTypPrijemky, druh, cislo);
+        DalsiCisloUctu(rady, rodina.typUctu, druh, cislo);
         hlav.insert();
         hlav.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
         nastav(hlav, QStringLiteral("Nazev"), zh[QStringLiteral("Nazev")]);
@@ -122,6 +120,8 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         hlav.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
         hlav.field(QStringLiteral("DRUH")).setString(druh);
         hlav.field(QStringLiteral("Druh_Ceny")).setString(QStringLiteral("NC"));
+        for (const auto& [pole, hodnota] : rodina.novaHlavicka)
+            nastav(hlav, pole, hodnota);
         hlav.post();
         int polozek = 0;
         Decimal sklSoucet, zobrSoucet;
@@ -152,7 +152,7 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
         }
         tr.commit();
         zrus.dismiss();
-        ++out.prijemek;
+        ++out.dokladu;
         out.polozek += polozek;
         out.cisla.push_back(cislo);
     }
@@ -161,7 +161,7 @@ VysledekImportu ImportPrijemek(TDataCis& dm, const QString& hlavicky, const QStr
 
 // ---- the item report --------------------------------------------------------------------------
 
-QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku) {
+QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku, bool mnozstviCastkou) {
     return {{QStringLiteral("NazevFi"), FieldKind::Text, 20},
             {QStringLiteral("Dat_Pln"), FieldKind::Date},
             {QStringLiteral("Cis_Uctu"), FieldKind::LongInt},
@@ -169,18 +169,18 @@ QVector<FieldDef> PolePolozekUctu(const QString& klicVyrobku) {
             {QStringLiteral("PorCis"), FieldKind::LongInt},
             {klicVyrobku, FieldKind::Text, 15},
             {QStringLiteral("Nazev"), FieldKind::Text, 40},
-            {QStringLiteral("Mnozstvi"), FieldKind::Float},
+            {QStringLiteral("Mnozstvi"), mnozstviCastkou ? FieldKind::Money : FieldKind::Float},
             {QStringLiteral("Druh_Pol"), FieldKind::Text, 15},
             {QStringLiteral("PC_Zakl"), FieldKind::Money},
             {QStringLiteral("Rabat"), FieldKind::Money},
             {QStringLiteral("PC_NettoC"), FieldKind::Money}};
 }
 
-std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
-                                          const KriteriaPolozky& kriteria,
-                                          const QString& klicVyrobku) {
+std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& rodina,
+                                          Table& hlavicky, const KriteriaPolozky& kriteria,
+                                          const QString& klicVyrobku, bool nazevFi) {
     std::vector<RadekPolozkyUctu> out;
-    Table polozky(dm.database(), doklad::prijemka().polozky);
+    Table polozky(dm.database(), rodina.polozky);
     polozky.setIndexName(QString());
     polozky.open();
     Table vyrobky(dm.database(), QStringLiteral("Ciselnik\\Vyrobky"));
@@ -193,7 +193,7 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
         for (polozky.first(); !polozky.eof() && polozky.hasRecord(); polozky.next()) {
             if (!polozkaVyhovuje(kriteria, polozky, skupina)) continue;
             RadekPolozkyUctu r;
-            r.nazevFi = textPole(hlavicky, QStringLiteral("Nazev")).left(20);
+            if (nazevFi) r.nazevFi = textPole(hlavicky, QStringLiteral("Nazev")).left(20);
             r.datPln = hlavicky.field(QStringLiteral("Dat_Plneni")).asDate();
             r.cisUctu = cislo;
             r.stav = textPole(polozky, QStringLiteral("Stav"));
@@ -213,9 +213,10 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, Table& hlavicky,
 
 std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
                                                         const std::vector<RadekPolozkyUctu>& radky,
-                                                        const QString& klicVyrobku) {
+                                                        const QString& klicVyrobku,
+                                                        bool mnozstviCastkou) {
     auto prac = std::make_unique<PracovniTabulka>(db, QStringLiteral("Prac_Db"),
-                                                  PolePolozekUctu(klicVyrobku));
+                                                  PolePolozekUctu(klicVyrobku, mnozstviCastkou));
     Database::Transaction tx(db);
     BulkInsert vloz(db, prac->def());
     for (const RadekPolozkyUctu& r : radky)

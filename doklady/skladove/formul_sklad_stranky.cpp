@@ -1,7 +1,7 @@
-// The two pages of the receipt entry form built: their boxes, grid, buttons and status bars,
+// The two pages of a stock document's entry form built: their boxes, grid, buttons and status bars,
 // and the events that reach the form's handlers. What the handlers do is in
-// formul_iprij_vstup.cpp.
-#include "formul_iprij_vstup.h"
+// formul_sklad_vstup.cpp.
+#include "formul_sklad_vstup.h"
 
 #include "datacis.h"
 #include "datagrid.h"
@@ -9,6 +9,7 @@
 #include "grid_model.h"
 #include "platform.h"
 #include "register.h"
+#include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
 #include "util/text_utils.h"
@@ -18,7 +19,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ EditBox* box(const FieldDef& f, QWidget* parent, const QString& hint) {
 
 } // namespace
 
-void TFormulIPrijVstup::stavbaHlavicky() {
+void TFormulSkladVstup::stavbaHlavicky() {
     Table& h = r_.hlavicka();
     TabSheetHlavicka = new QWidget(PageControl);
     PageControl->addWidget(TabSheetHlavicka);
@@ -87,7 +87,7 @@ void TFormulIPrijVstup::stavbaHlavicky() {
     LabelPopisDruhu = new QLabel(TabSheetHlavicka);
     druh->addWidget(ComboDruh);
     druh->addWidget(LabelPopisDruhu, 1);
-    f->addRow(QStringLiteral("Druh"), druh);
+    f->addRow(popis_.popisekDruhu, druh);
     hlavicka_.add(QStringLiteral("DRUH"), ComboDruh);
     ComboVystavil = new QComboBox(TabSheetHlavicka);
     ComboVystavil->setEditable(true);
@@ -98,8 +98,8 @@ void TFormulIPrijVstup::stavbaHlavicky() {
         pole("Dat_Vystaveni", QStringLiteral("Vystavení"), QStringLiteral("Datum vystavení"));
     EditDatPlneni =
         pole("Dat_Plneni", QStringLiteral("Datum plnění"), QStringLiteral("Datum příjmu na sklad"));
-    EditNaSklad = pole("Cis_Sklad", QStringLiteral("Na sklad"), QStringLiteral("Přijímací sklad"));
-    EditNaSklad->setChooser(true);
+    EditSklad = pole("Cis_Sklad", popis_.popisekSkladu, popis_.napovedaSkladu);
+    EditSklad->setChooser(true);
     EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název skladu"));
     EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
     auto* mesto = new QHBoxLayout;
@@ -109,10 +109,26 @@ void TFormulIPrijVstup::stavbaHlavicky() {
     mesto->addWidget(EditMesto, 1);
     f->addRow(QStringLiteral("PSČ / Město"), mesto);
     EditTelefon = pole("Telefon", QStringLiteral("Telefon"), QStringLiteral("Telefon skladu"));
-    EditVarSymbol =
-        pole("Var_Symbol", QStringLiteral("Var.symbol"), QStringLiteral("Variabilní symbol"));
-    EditZakazka = pole("Zakazka", QStringLiteral("Zakázka"), QStringLiteral("Číslo zakázky"));
-    EditOdkaz = pole("Odkaz", QStringLiteral("Odkaz"), QStringLiteral("Odkaz na jiný doklad"));
+    const doklad::VlastnostiDokladu::DruhySklad& cil = r_.rodina().vstup.cilovySklad;
+    if (!cil.pole.isEmpty()) {
+        EditCilSklad =
+            pole(cil.pole.toLatin1().constData(), popis_.popisekCiloveho, popis_.napovedaCiloveho);
+        EditCilSklad->setChooser(true);
+        EditNazevU = pole("NazevU", QStringLiteral("Název"), QStringLiteral("Název skladu"));
+        EditUliceU = pole("UliceU", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
+        auto* mestoU = new QHBoxLayout;
+        EditPSCU = pole("PSCU", QString(), QStringLiteral("PSČ skladu"));
+        EditMestoU = pole("MestoU", QString(), QStringLiteral("Město skladu"));
+        mestoU->addWidget(EditPSCU);
+        mestoU->addWidget(EditMestoU, 1);
+        f->addRow(QStringLiteral("PSČ / Město"), mestoU);
+    }
+    if (popis_.symboly) {
+        EditVarSymbol =
+            pole("Var_Symbol", QStringLiteral("Var.symbol"), QStringLiteral("Variabilní symbol"));
+        EditZakazka = pole("Zakazka", QStringLiteral("Zakázka"), QStringLiteral("Číslo zakázky"));
+        EditOdkaz = pole("Odkaz", QStringLiteral("Odkaz"), QStringLiteral("Odkaz na jiný doklad"));
+    }
     EditOznObj =
         pole("Ozn_Obj", QStringLiteral("Ozn..objednávky"), QStringLiteral("Označení objednávky"));
     ComboDruhCeny = new QComboBox(TabSheetHlavicka);
@@ -138,20 +154,19 @@ void TFormulIPrijVstup::stavbaHlavicky() {
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonZrus, &QPushButton::clicked, this, [this] { ButtonZrusClick(); });
     connect(ComboDruh, &QComboBox::activated, this, [this] { ExitDruh(); });
-    connect(EditNaSklad, &EditBox::chooserRequested, this, [this] {
-        if (vybery_.sklad && vybery_.sklad(EditNaSklad->text()) && r_.dm().TableSklady)
-            EditNaSklad->setText(
-                r_.dm().TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
-    });
+    connect(ComboDruhCeny, &QComboBox::activated, this, [this] { ExitDruhCeny(); });
+    connect(EditSklad, &EditBox::chooserRequested, this, [this] { vyberSkladu(EditSklad); });
+    if (EditCilSklad)
+        connect(EditCilSklad, &EditBox::chooserRequested, this,
+                [this] { vyberSkladu(EditCilSklad); });
     for (QWidget* w : {static_cast<QWidget*>(EditCisUctu->lineEdit()),
-                       static_cast<QWidget*>(EditNaSklad->lineEdit()),
                        static_cast<QWidget*>(ComboDruh), static_cast<QWidget*>(ComboVystavil)})
         w->installEventFilter(this);
     for (QLineEdit* e : TabSheetHlavicka->findChildren<QLineEdit*>())
         e->installEventFilter(this);
 }
 
-void TFormulIPrijVstup::stavbaPolozek() {
+void TFormulSkladVstup::stavbaPolozek() {
     Table& p = r_.polozky();
     TabSheetPolozky = new QWidget(PageControl);
     PageControl->addWidget(TabSheetPolozky);
@@ -192,6 +207,13 @@ void TFormulIPrijVstup::stavbaPolozek() {
         box(def(QStringLiteral("Kod_Ozn2")), TabSheetPolozky, QStringLiteral("Kódové označení 2"));
     pridej(QStringLiteral("Kód.označ.2"), EditKodOzn2, 1);
     ++radek;
+    if (popis_.kodOzn3) {
+        EditKodOzn3 = box(def(QStringLiteral("Kod_Ozn3")), TabSheetPolozky,
+                          QStringLiteral("Kódové označení 3"));
+        pridej(QStringLiteral("Kód.označ.3"), EditKodOzn3);
+        polozka_.add(QStringLiteral("Kod_Ozn3"), EditKodOzn3);
+        ++radek;
+    }
     ComboSkladPol = new QComboBox(TabSheetPolozky);
     ComboSkladPol->setEditable(true);
     ComboSkladPol->setStatusTip(QStringLiteral("Sklad položky"));
@@ -232,32 +254,18 @@ void TFormulIPrijVstup::stavbaPolozek() {
 
     GridPolozky = new DataGrid(TabSheetPolozky);
     GridPolozky->setTable(&p);
-    // The headings are the captions of the item's boxes; the state's code says its word in
-    // its tooltip.
-    const QHash<QString, QString> stavy = {{QStringLiteral("P"), QStringLiteral("nezaúčtovaná")},
-                                           {QStringLiteral("V"), QStringLiteral("zaúčtovaná")}};
-    QList<GridColumn> sloupce = {
-        {QStringLiteral("PorCis"), QStringLiteral("Poř.číslo"), 0},
-        {QStringLiteral("ObjCis"), QStringLiteral("Obj.číslo"), 0},
-        {QStringLiteral("Cis_Vyr"), QStringLiteral("Čís.výr."), 0},
-        {QStringLiteral("Kod_Ozn1"), QStringLiteral("Kód.označ.1"), 0},
-        {QStringLiteral("Nazev"), QStringLiteral("Název"), 0},
-        {QStringLiteral("DruhMn"), QStringLiteral("MJ"), 0},
-        {QStringLiteral("Mnozstvi"), QStringLiteral("Množství"), 0},
-        {QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"), 0},
-        {QStringLiteral("Cena_ZobrC"), QStringLiteral("Zobr.cena celkem"), 0},
-        {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo účtu"), 0},
-        {QStringLiteral("Stav"), QStringLiteral("Stav"), 0, stavy},
-        {QStringLiteral("Cena_Skl"), QStringLiteral("Sklad.cena"), 0},
-        {QStringLiteral("Cena_SklC"), QStringLiteral("Sklad.cena celkem"), 0}};
+    QList<GridColumn> sloupce = popis_.sloupcePolozek;
     if (!podleCisla) {
-        // Products known by their order code: the number and first code are hidden.
-        sloupce[1].width = 94 / 7;
-        sloupce[2].width = -1;
-        sloupce[3].width = -1;
+        // Products known by their order code: the number (and codes) are hidden.
+        if (popis_.sloupecObjCis < sloupce.size()) sloupce[popis_.sloupecObjCis].width = 94 / 7;
+        for (int i : popis_.skryteBezCisla)
+            if (i < sloupce.size()) sloupce[i].width = -1;
     }
     GridPolozky->setColumns(sloupce);
-    GridPolozky->setItemDelegate(new TucnySloupec(6, GridPolozky));
+    int mnozstvi = 0;
+    for (int i = 0; i < sloupce.size(); ++i)
+        if (sloupce[i].field == QLatin1String("Mnozstvi")) mnozstvi = i;
+    GridPolozky->setItemDelegate(new TucnySloupec(mnozstvi, GridPolozky));
     v->addWidget(GridPolozky, 1);
 
     auto* nav = new QHBoxLayout;

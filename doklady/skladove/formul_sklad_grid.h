@@ -1,0 +1,125 @@
+#pragma once
+// The register of a stock document family (receipts, issues, transfers): the common register
+// over the family's shared header cursor with the commands every such register has (new, edit,
+// items, delete, closing, the ranges by number, date and issuer, the document, list and item
+// prints, the document check, export, import), and the family's entry form TFormulSkladVstup
+// it opens modally. What is the family's comes from its descriptor (rodina.h) and the register's
+// description below; the rules live in the entry controller (rizeni_dokladu.h), the closing
+// holder (uzavreni.h) and import_dokladu.h; the register asks, calls and shows.
+
+#include "formul_sklad_vstup.h"
+#include "register.h"
+
+#include <functional>
+#include <memory>
+
+namespace brix {
+
+class CenyDataCis;
+class TDataCis;
+class VyberVyrobku;
+
+namespace sklad {
+class UzavreniDokladu;
+}
+
+// What one family's register shows beside its descriptor.
+struct PopisRegistru {
+    QString jmeno;          // the object name ("TFormulIPrijGrid")
+    RegisterConfig registr; // caption, columns, searches, sorts, print manager
+    PopisVstupu vstup;      // its entry form
+    QString menuUzavreni = QStringLiteral("&Uzavři");
+    QString menuRozsahDatum = QStringLiteral("&Datum_Vystav");
+    QString menuRozsahVystavil = QStringLiteral("&Vystavil - filtr");
+    QString menuFunkce = QStringLiteral("F&unkce");
+    // "&Tisk": the document, the list, the item report, the check, in this order unless
+    // `kontrolaPredPolozkami`.
+    QString menuTiskDokladu, menuTiskSeznamu, menuTiskPolozek, menuKontrola;
+    bool kontrolaPredPolozkami = false;
+    QString sablonaSeznamu;
+    QString sablonaPolozek;
+    // The data sources of the document check, as its settings name them.
+    QString zdrojHlavicky, zdrojPolozek;
+    // The item report's rows carry the header's name (NazevFi); else it is blank and the
+    // quantity is money.
+    bool nazevFiPolozek = true;
+};
+
+class TFormulSkladGrid : public RegisterForm {
+    Q_OBJECT
+public:
+    // `rodina`: the family the register enters (its mode); `uzavreni`: its closing holder;
+    // `vyber`: the product chooser of the items; `uzivatel`: the logged-in employee's surname
+    // when a document is made.
+    TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, PopisRegistru popis,
+                     std::unique_ptr<sklad::UzavreniDokladu> uzavreni, VyberVyrobku& vyber,
+                     std::function<QString()> uzivatel, QWidget* parent = nullptr);
+    ~TFormulSkladGrid() override;
+
+    TDataCis& dm() const { return dm_; }
+    const doklad::Rodina& rodina() const { return rizeni_->rodina(); }
+    doklad::RizeniDokladu& rizeni() { return *rizeni_; }
+    TFormulSkladVstup& vstup() { return *vstup_; }
+    void setVybery(TFormulSkladVstup::Vybery v) { vstup_->setVybery(std::move(v)); }
+
+    void openRegister() override;
+    void closeRegister() override;
+
+    // ---- commands
+    void ClickNovyZaznam();
+    void Oprava1Click();
+    void MenuClickPolozky();
+    void Smazat1Click();
+    void MenuUzavreniClick();
+    void MenuClickRozsahCisUctu();
+    void MenuRozsahDatVystClick();
+    void MenuRozsahVystavil1Click();
+    void Dodaclist1Click();
+    void SeznamDL1Click();
+    void MenuTiskPolozekClick();
+    void MenuKontrolaClick();
+    void Export1Click();
+    void Import1Click();
+
+    void NovyClick() override { ClickNovyZaznam(); }
+    void OpravaClick() override { Oprava1Click(); }
+    void SmazatClick() override { Smazat1Click(); }
+    void exportClick() override { Export1Click(); }
+
+    QAction* MenuPolozky = nullptr;
+    QAction* MenuUzavri = nullptr;
+    QAction* MenuRozsahCisUctu = nullptr;
+    QAction* MenuRozsahDatum = nullptr;
+    QAction* MenuRozsahVystavil = nullptr;
+    QAction* MenuTiskDokladu = nullptr;
+    QAction* MenuTiskSeznam = nullptr;
+    QAction* MenuTiskPolozky = nullptr;
+    QAction* MenuKontrola = nullptr;
+    QAction* MenuImport = nullptr;
+
+protected:
+    // Closes the document of the number through the family's closing holder.
+    virtual bool uzavri(int cisUctu);
+    // The current document belongs to the register's mode; otherwise the warning `text` +
+    // the family's name ("Varování") and false.
+    bool vlastniDoklad(const QString& text);
+    void obnov();
+    Table& polozky() const;
+    sklad::UzavreniDokladu& uzavreniDokladu() { return *uzavreni_; }
+
+private:
+    void otevriVstup(TFormulSkladVstup::Stranka stranka);
+    // Prints `tabulka` with the template (+ the character-printing suffix); `detail`, when
+    // given, is the item detail of every record; `jeden` prints only the current one.
+    void tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden);
+
+    TDataCis& dm_;
+    PopisRegistru popis_;
+    std::function<QString()> uzivatel_;
+    std::unique_ptr<CenyDataCis> ceny_;
+    std::unique_ptr<doklad::RizeniDokladu> rizeni_;
+    std::unique_ptr<sklad::UzavreniDokladu> uzavreni_;
+    std::unique_ptr<TFormulSkladVstup> vstup_;
+};
+
+} // namespace brix

@@ -1,0 +1,210 @@
+#pragma once
+// The entry form of a stock document (receipts, issues, transfers): a header page and an items
+// page without tabs, thin over the document entry controller (rizeni_dokladu.h) configured by
+// the family's descriptor and its closing (the closing holder, uzavreni.h). The form moves what the
+// user typed into the controller, calls it and shows what it answers; every rule of numbers,
+// prices, totals, reservations and closing is the controller's or the posting engine's.
+
+#include "datagrid.h"
+#include "field_binding.h"
+#include "rizeni_dokladu.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+namespace brix {
+
+class DataGrid;
+class EditBox;
+class NavigatorTarget;
+class StatusBar;
+
+// What the entry form of one family shows: its captions, the label and hint of the header's
+// warehouse, the header boxes it has and the columns of its item grid.
+struct PopisVstupu {
+    QString jmeno;   // the object name ("TFormulIPrijVstup")
+    QString titulek; // the window's caption
+    // The caption once the items page has been left for the header; empty: the caption stays.
+    QString titulekPoPolozkach;
+    QString popisekDruhu = QStringLiteral("Druh");
+    QString popisekSkladu;
+    QString napovedaSkladu;
+    QString popisekCiloveho = QStringLiteral("Na sklad"); // the family's second warehouse
+    QString napovedaCiloveho = QStringLiteral("Číslo skladu");
+    bool symboly = true; // "Var.symbol", "Zakázka", "Odkaz"
+    bool kodOzn3 = false;
+    QList<GridColumn> sloupcePolozek;
+    // The columns hidden (and the order code's width) while products are known by another key.
+    int sloupecObjCis = 1;
+    QList<int> skryteBezCisla;
+};
+
+class TFormulSkladVstup : public QDialog {
+    Q_OBJECT
+public:
+    // The code-list choosers the form opens (F3, "....", an unknown warehouse): each shows its
+    // list with the typed text and answers whether a record was chosen; the chosen record is
+    // then the current one of the data module's shared table (TableDruhUctu, TableZamest,
+    // TableSklady).
+    struct Vybery {
+        std::function<bool(const QString&)> druh;
+        std::function<bool(const QString&)> zamestnanec;
+        std::function<bool(const QString&)> sklad;
+    };
+
+    // `uzavri` closes the document of the number as the family's closing holder does.
+    TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
+                      PopisVstupu popis, QWidget* parent = nullptr);
+    ~TFormulSkladVstup() override;
+
+    void setVybery(Vybery v) { vybery_ = std::move(v); }
+
+    enum class Stranka { Hlavicka, Polozky };
+    // Shows the header (in insert or edit, or a closed one to look at) on the page; the number
+    // box is open while the controller's number is editable.
+    void otevri(Stranka stranka);
+    Stranka stranka() const;
+
+    // ---- header page
+    void ExitCisUctu();          // the number box left: the new-header step
+    void ExitDruh();             // the kind chosen: its rounding
+    void PrenosSkladu();         // the header's warehouse box left
+    void PrenosCilovehoSkladu(); // the second warehouse box (a transfer's target) left
+    void ExitDruhCeny();         // a price type chosen
+    void ButtonPolozkyClick();
+    void ButtonOkClick();
+    void ButtonZrusClick();
+    void ClickUzavriDoklad();
+    // ---- items page
+    void EnterPorCis(); // KeyPressPorCis
+    void ExitVyrobek(); // the product box left with text: NactiVyrobek
+    void ExitNazev();   // the name box left with text while the key is CIS_VYR
+    void EnterMnozstvi();
+    void ExitMnozstvi();
+    void ExitCenaZobr();
+    void ExitRabat();
+    void ExitCenaSkl();
+    void ClickNovaPol();
+    void ClickOpravPol();
+    void ClickUlozPol();
+    void ClickSmazatPol();
+    void ClickZrusPol();
+    void ButtonPrecislujClick();
+    void ButtonHlavickaClick();
+    // F3 or "...." in the product box.
+    void VyberVyrobku();
+
+    // Header page.
+    QStackedWidget* PageControl = nullptr;
+    QWidget* TabSheetHlavicka = nullptr;
+    QWidget* TabSheetPolozky = nullptr;
+    EditBox* EditCisUctu = nullptr;
+    QComboBox* ComboDruh = nullptr;
+    QLabel* LabelPopisDruhu = nullptr;
+    QComboBox* ComboVystavil = nullptr;
+    EditBox* EditDatVystaveni = nullptr;
+    EditBox* EditDatPlneni = nullptr;
+    EditBox* EditSklad = nullptr; // the header's warehouse (a receipt's, an issue's source)
+    EditBox* EditNazev = nullptr;
+    EditBox* EditUlice = nullptr;
+    EditBox* EditPSC = nullptr;
+    EditBox* EditMesto = nullptr;
+    EditBox* EditTelefon = nullptr;
+    // The family's second warehouse with its address (null without one).
+    EditBox* EditCilSklad = nullptr;
+    EditBox* EditNazevU = nullptr;
+    EditBox* EditUliceU = nullptr;
+    EditBox* EditPSCU = nullptr;
+    EditBox* EditMestoU = nullptr;
+    EditBox* EditVarSymbol = nullptr;
+    EditBox* EditZakazka = nullptr;
+    EditBox* EditOdkaz = nullptr;
+    EditBox* EditOznObj = nullptr;
+    QComboBox* ComboDruhCeny = nullptr;
+    QTextEdit* EditHlavicka = nullptr;
+    QPushButton* ButtonUzavreni = nullptr;
+    QPushButton* ButtonPolozky = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonZrus = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    // Items page.
+    EditBox* EditPorCis = nullptr;
+    QLabel* LabelVyrobek = nullptr;
+    EditBox* EditVyrobek = nullptr;
+    QPushButton* ButtonHledejVyr = nullptr;
+    EditBox* EditNazevPol = nullptr;
+    EditBox* EditKodOzn1 = nullptr;
+    EditBox* EditKodOzn2 = nullptr;
+    EditBox* EditKodOzn3 = nullptr;
+    QComboBox* ComboSkladPol = nullptr;
+    EditBox* EditMJ = nullptr;
+    EditBox* EditMnozstvi = nullptr;
+    EditBox* EditCenaZobr = nullptr;
+    EditBox* EditRabat = nullptr;
+    EditBox* EditCenaSkl = nullptr;
+    QLabel* LabelDisponMn = nullptr;
+    QLabel* LabelSklCenaC = nullptr;
+    QLabel* LabelZobrCenaC = nullptr;
+    DataGrid* GridPolozky = nullptr;
+    QPushButton* ButtonNovaPol = nullptr;
+    QPushButton* ButtonSmazatPol = nullptr;
+    QPushButton* ButtonOpravPol = nullptr;
+    QPushButton* ButtonUlozPol = nullptr;
+    QPushButton* ButtonZrusPol = nullptr;
+    QPushButton* ButtonPrecisluj = nullptr;
+    QPushButton* ButtonHlavicka = nullptr;
+    QPushButton* ButtonUzavreniPol = nullptr;
+    QPushButton* ButtonOkPol = nullptr;
+    StatusBar* StatusBar2 = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void stavbaHlavicky();
+    void stavbaPolozek();
+    void nactiHlavicku();
+    bool ulozHlavickuZBoxu();
+    void nactiPolozku();
+    bool ulozPolozkuZBoxu();
+    doklad::PoleVstupu pole() const;
+    void ukazSoucty();
+    void ukazRezim();
+    void ukazDisponibilni();
+    void nactiDruhy();
+    void nactiZamestnance();
+    void nactiSklady();
+    bool ulozDoklad();
+    void zvyrazniPopisDruhu();
+    QString poleKlice() const;
+    void vyberSkladu(EditBox* box);
+    // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
+    void prenosSkladu(EditBox* box, bool cilovy);
+
+    doklad::RizeniDokladu& r_;
+    std::function<bool(int)> uzavri_;
+    PopisVstupu popis_;
+    Vybery vybery_;
+    FieldBinding hlavicka_;
+    FieldBinding polozka_;
+    // What the status bars say of the header's and the item's state.
+    std::unique_ptr<NavigatorTarget> cilHlavicky_;
+    std::unique_ptr<NavigatorTarget> cilPolozek_;
+    bool rusi_ = false;     // the form is being cancelled: leaving boxes does nothing
+    bool zavira_ = false;   // done() is running
+    bool uzavreno_ = false; // closed with the closing: no header step on leaving
+};
+
+} // namespace brix

@@ -50,6 +50,23 @@ private:
     QVector<QVariant> hodnoty_;
 };
 
+// A ledger record of 5 pieces worth 50 in warehouse "1".
+QVector<QVariant> zaznamDeniku(const TableDef& dd, const QString& druh, int cisUctu, int porCis,
+                               const QDate& den, const QString& smer, int cisVyr) {
+    return Zaznam(dd)
+        .set(QStringLiteral("Druh_Uctu"), druh)
+        .set(QStringLiteral("Cis_Uctu"), cisUctu)
+        .set(QStringLiteral("PorCis"), porCis)
+        .set(QStringLiteral("Dat_Plneni"), den)
+        .set(QStringLiteral("P_V"), smer)
+        .set(QStringLiteral("Cis_Vyr"), cisVyr)
+        .set(QStringLiteral("Cis_Sklad"), QStringLiteral("1"))
+        .set(QStringLiteral("Mnozstvi"), 5)
+        .set(QStringLiteral("SklCena"), 50)
+        .set(QStringLiteral("PCena"), 50)
+        .hodnoty();
+}
+
 struct Data {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
@@ -114,18 +131,8 @@ struct Data {
                              .set(QStringLiteral("Druh_Pol"), QStringLiteral("S"))
                              .set(QStringLiteral("Stav"), QStringLiteral("V"))
                              .hodnoty());
-                denik.insert(Zaznam(dd)
-                                 .set(QStringLiteral("Druh_Uctu"), QStringLiteral("P"))
-                                 .set(QStringLiteral("Cis_Uctu"), c)
-                                 .set(QStringLiteral("PorCis"), i)
-                                 .set(QStringLiteral("Dat_Plneni"), den)
-                                 .set(QStringLiteral("P_V"), QStringLiteral("P"))
-                                 .set(QStringLiteral("Cis_Vyr"), vyr)
-                                 .set(QStringLiteral("Cis_Sklad"), QStringLiteral("1"))
-                                 .set(QStringLiteral("Mnozstvi"), 5)
-                                 .set(QStringLiteral("SklCena"), 50)
-                                 .set(QStringLiteral("PCena"), 50)
-                                 .hodnoty());
+                denik.insert(zaznamDeniku(dd, QStringLiteral("P"), c, i, den.date(),
+                                          QStringLiteral("P"), vyr));
             }
         }
         h.finish();
@@ -263,20 +270,10 @@ struct Denik {
         for (int i = 0; i < zaznamu; ++i) {
             const int doklad = i / kPolozekDokladu;
             const QString& druh = druhy[doklad % 3];
-            denik.insert(Zaznam(dd)
-                             .set(QStringLiteral("Druh_Uctu"), druh)
-                             .set(QStringLiteral("Cis_Uctu"), doklad / 3 + 1)
-                             .set(QStringLiteral("PorCis"), i % kPolozekDokladu + 1)
-                             .set(QStringLiteral("Dat_Plneni"), zacatek.addDays(doklad % 365))
-                             .set(QStringLiteral("P_V"), druh == QLatin1String("P")
-                                                             ? QStringLiteral("P")
-                                                             : QStringLiteral("V"))
-                             .set(QStringLiteral("Cis_Vyr"), i % 1000 + 1)
-                             .set(QStringLiteral("Cis_Sklad"), QStringLiteral("1"))
-                             .set(QStringLiteral("Mnozstvi"), 5)
-                             .set(QStringLiteral("SklCena"), 50)
-                             .set(QStringLiteral("PCena"), 50)
-                             .hodnoty());
+            denik.insert(zaznamDeniku(
+                dd, druh, doklad / 3 + 1, i % kPolozekDokladu + 1, zacatek.addDays(doklad % 365),
+                druh == QLatin1String("P") ? QStringLiteral("P") : QStringLiteral("V"),
+                i % 1000 + 1));
         }
         denik.finish();
         tx.commit();
@@ -290,43 +287,51 @@ Denik& denik(int zaznamu) {
     return *d;
 }
 
-// The browser opened and shown until its grid's first screen is painted, then closed.
-void BM_LedgerBrowserFirstScreen(benchmark::State& state) {
-    Database& db = *denik(int(state.range(0))).db;
+// The browser over the ledger of `zaznamu` records, its questions answered by the script.
+struct Prohlizec {
     ScriptedPlatform ui;
-    ScopedPlatform use(ui);
-    Table ledger(db, QStringLiteral("Sklady\\SklPol"));
-    TFormulSklPol form(ledger);
-    form.resize(1000, 600);
-    for (auto _ : state) {
+    ScopedPlatform use{ui};
+    Table ledger;
+    TFormulSklPol form{ledger};
+
+    explicit Prohlizec(int zaznamu) : ledger(*denik(zaznamu).db, QStringLiteral("Sklady\\SklPol")) {
+        form.resize(1000, 600);
+    }
+    // Opened and shown until the grid's first screen is painted.
+    void otevri(benchmark::State& state) {
         form.openRegister();
         form.show();
+        prekresli(state);
+    }
+    void prekresli(benchmark::State& state) {
         if (form.DbGrid1->gridModel()->rowCount() == 0) state.SkipWithError("no rows");
         QImage screen = form.grab().toImage();
         benchmark::DoNotOptimize(screen.bits());
+    }
+    void zavri() {
         form.closeRegister();
         form.hide();
+    }
+};
+
+void BM_LedgerBrowserFirstScreen(benchmark::State& state) {
+    Prohlizec p(int(state.range(0)));
+    for (auto _ : state) {
+        p.otevri(state);
+        p.zavri();
     }
 }
 
 // A range of the open browser answered through its question, until the grid is painted again.
 void rozsah(benchmark::State& state, void (TFormulSklPol::*prikaz)(), const QString& odpoved) {
-    Database& db = *denik(int(state.range(0))).db;
-    ScriptedPlatform ui;
-    ScopedPlatform use(ui);
-    Table ledger(db, QStringLiteral("Sklady\\SklPol"));
-    TFormulSklPol form(ledger);
-    form.resize(1000, 600);
-    form.openRegister();
-    form.show();
+    Prohlizec p(int(state.range(0)));
+    p.otevri(state);
     for (auto _ : state) {
-        ui.answerInput(odpoved, QStringLiteral("Rozsah"));
-        (form.*prikaz)();
-        if (form.DbGrid1->gridModel()->rowCount() == 0) state.SkipWithError("no rows");
-        QImage screen = form.grab().toImage();
-        benchmark::DoNotOptimize(screen.bits());
+        p.ui.answerInput(odpoved, QStringLiteral("Rozsah"));
+        (p.form.*prikaz)();
+        p.prekresli(state);
     }
-    form.closeRegister();
+    p.zavri();
 }
 
 void BM_LedgerBrowserProductRange(benchmark::State& state) {
@@ -339,21 +344,11 @@ void BM_LedgerBrowserDocumentRange(benchmark::State& state) {
 
 // The product register's ledger of one product: the range set, the browser opened and painted.
 void BM_LedgerBrowserOfProduct(benchmark::State& state) {
-    Database& db = *denik(int(state.range(0))).db;
-    ScriptedPlatform ui;
-    ScopedPlatform use(ui);
-    Table ledger(db, QStringLiteral("Sklady\\SklPol"));
-    TFormulSklPol form(ledger);
-    form.resize(1000, 600);
+    Prohlizec p(int(state.range(0)));
     for (auto _ : state) {
-        TFormulSklPol::RozsahVyrobku(ledger, 777);
-        form.openRegister();
-        form.show();
-        if (form.DbGrid1->gridModel()->rowCount() == 0) state.SkipWithError("no rows");
-        QImage screen = form.grab().toImage();
-        benchmark::DoNotOptimize(screen.bits());
-        form.closeRegister();
-        form.hide();
+        TFormulSklPol::RozsahVyrobku(p.ledger, 777);
+        p.otevri(state);
+        p.zavri();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "datacis.h"
 #include "editbox.h"
+#include "job_progress.h"
 #include "platform.h"
 #include "pravidla_dokladu.h"
 #include "table.h"
@@ -155,9 +156,15 @@ void TFormulDLNastavKontrolu::setNastaveni(const kontrola::VolbyKontroly& n) {
 void TFormulDLNastavKontrolu::ButtonOkClick() {
     if (!maHlavicky_ || !hlavicky_.table) return;
     {
-        BusyCursor hodiny;
+        // The platform's one progress window: "Přerušit" stops after the document in hand and
+        // keeps the findings and the repairs made so far (each document is its own transaction).
+        std::unique_ptr<Progress> prubeh = Platform::current().beginProgress(
+            {.text = QStringLiteral("Probíhá kontrola dokladů ..."),
+             .total = hlavicky_.table->recordCount(),
+             .showCount = true});
         beh_ = kontrola::SpustKontrolu(dm_, *hlavicky_.table, popis_, nastaveni(),
-                                       nastaveniProgramu(), sklad::NastaveniPohybuBehu());
+                                       nastaveniProgramu(), sklad::NastaveniPohybuBehu(),
+                                       [&prubeh](int dokladu) { return prubeh->step(dokladu); });
     }
     // The shared cursors see what a repair wrote.
     try {

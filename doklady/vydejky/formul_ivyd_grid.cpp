@@ -19,26 +19,31 @@ PopisRegistru popisRegistru(bool prevod) {
     c.caption = prevod ? QStringLiteral("Interní převodka")
                        : QStringLiteral("Interní výdej zboží ze skladu");
     c.order = QStringLiteral("Cis_Uctu");
+    // The headings are the captions of the entry form's boxes; the state's code says its word
+    // in its tooltip.
+    const QHash<QString, QString> stavy = {{QStringLiteral("0"), QStringLiteral("otevřený")},
+                                           {QStringLiteral("2"), QStringLiteral("uzavřený")},
+                                           {QStringLiteral("S"), QStringLiteral("stornovaný")}};
     c.columns = {{QStringLiteral("Paticka"), QString(), -1},
-                 {QStringLiteral("CIS_UCTU"), QString(), 0},
-                 {QStringLiteral("DRUH"), QString(), 0},
-                 {QStringLiteral("STAV"), QString(), 0},
-                 {QStringLiteral("Cis_Sklad"), QString(), 0},
-                 {QStringLiteral("Vystavil"), QString(), 0},
-                 {QStringLiteral("Cena_ZobrCelk"), QString(), 0},
-                 {QStringLiteral("Var_Symbol"), QString(), 0},
-                 {QStringLiteral("Dat_Vystaveni"), QString(), 0},
-                 {QStringLiteral("Dat_Plneni"), QString(), 0},
-                 {QStringLiteral("Druh_Dokl"), QString(), 0},
-                 {QStringLiteral("Dat_Uct"), QString(), 0},
-                 {QStringLiteral("Prenos"), QString(), 0},
-                 {QStringLiteral("Ozn_Obj"), QString(), 0},
-                 {QStringLiteral("Zakazka"), QString(), 0},
-                 {QStringLiteral("Cis_Doklad"), QString(), 0},
-                 {QStringLiteral("Odkaz"), QString(), 0},
-                 {QStringLiteral("Hlavicka"), QString(), 0},
-                 {QStringLiteral("Cena_SklCelk"), QString(), 0},
-                 {QStringLiteral("Druh_Ceny"), QString(), 0}};
+                 {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo"), 0},
+                 {QStringLiteral("DRUH"), QStringLiteral("Druh"), 0},
+                 {QStringLiteral("STAV"), QStringLiteral("Stav"), 0, stavy},
+                 {QStringLiteral("Cis_Sklad"), QStringLiteral("Ze skladu"), 0},
+                 {QStringLiteral("Vystavil"), QStringLiteral("Vystavil"), 0},
+                 {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Cena celkem"), 0},
+                 {QStringLiteral("Var_Symbol"), QStringLiteral("Var.symbol"), 0},
+                 {QStringLiteral("Dat_Vystaveni"), QStringLiteral("Vystavení"), 0},
+                 {QStringLiteral("Dat_Plneni"), QStringLiteral("Datum plnění"), 0},
+                 {QStringLiteral("Druh_Dokl"), QStringLiteral("Druh dokladu"), 0},
+                 {QStringLiteral("Dat_Uct"), QStringLiteral("Datum účtování"), 0},
+                 {QStringLiteral("Prenos"), QStringLiteral("Přenos"), 0},
+                 {QStringLiteral("Ozn_Obj"), QStringLiteral("Ozn..objednávky"), 0},
+                 {QStringLiteral("Zakazka"), QStringLiteral("Zakázka"), 0},
+                 {QStringLiteral("Cis_Doklad"), QStringLiteral("Číslo dokladu"), 0},
+                 {QStringLiteral("Odkaz"), QStringLiteral("Odkaz"), 0},
+                 {QStringLiteral("Hlavicka"), QStringLiteral("Hlavička"), 0},
+                 {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena celkem"), 0},
+                 {QStringLiteral("Druh_Ceny"), QStringLiteral("Druh ceny"), 0}};
     c.lockedColumns = 2;
     c.searchItems = {{QStringLiteral("&Císlo účtu"), QStringLiteral("CIS_UCTU")},
                      {QStringLiteral("C&elková cena"), QStringLiteral("Cena_ZobrCelk")},
@@ -80,18 +85,18 @@ PopisVstupu PopisVstupuVydejky(bool prevod) {
     p.napovedaSkladu = QStringLiteral("Ze kterého skladu bude zboží vydáváno");
     p.symboly = false;
     p.kodOzn3 = true;
-    p.sloupcePolozek = {{QStringLiteral("PorCis"), QString(), 0},
-                        {QStringLiteral("ObjCis"), QString(), 0},
-                        {QStringLiteral("Cis_Vyr"), QString(), 0},
-                        {QStringLiteral("Nazev"), QString(), 0},
+    p.sloupcePolozek = {{QStringLiteral("PorCis"), QStringLiteral("Poř.číslo"), 0},
+                        {QStringLiteral("ObjCis"), QStringLiteral("Obj.číslo"), 0},
+                        {QStringLiteral("Cis_Vyr"), QStringLiteral("Čís.výr."), 0},
+                        {QStringLiteral("Nazev"), QStringLiteral("Název"), 0},
                         {QStringLiteral("DruhMn"), QStringLiteral("MJ"), 0},
-                        {QStringLiteral("Mnozstvi"), QString(), 0},
-                        {QStringLiteral("Cena_Zobr"), QString(), 0},
-                        {QStringLiteral("Cena_ZobrC"), QString(), 0},
-                        {QStringLiteral("Zakl_Cena_Zobr"), QString(), 0},
-                        {QStringLiteral("Rabat"), QString(), 0},
-                        {QStringLiteral("Cis_Sklad"), QString(), 0},
-                        {QStringLiteral("CIS_UCTU"), QString(), 0}};
+                        {QStringLiteral("Mnozstvi"), QStringLiteral("Množství"), 0},
+                        {QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"), 0},
+                        {QStringLiteral("Cena_ZobrC"), QStringLiteral("Zobr.cena celkem"), 0},
+                        {QStringLiteral("Zakl_Cena_Zobr"), QStringLiteral("Zákl.cena"), 0},
+                        {QStringLiteral("Rabat"), QStringLiteral("Rabat"), 0},
+                        {QStringLiteral("Cis_Sklad"), QStringLiteral("Sklad"), 0},
+                        {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo účtu"), 0}};
     p.skryteBezCisla = {2};
     return p;
 }

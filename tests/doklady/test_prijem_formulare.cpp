@@ -799,6 +799,40 @@ TEST_F(PrijemFormulareTest, TheCheckOpensFromTheMenuAndFindsNothingInAReceiptThe
     EXPECT_FALSE(kontrola::CtiVolbyKontroly(db->root()).CBFirma);
 }
 
+// The run shows the platform's progress window; "Přerušit" stops it after the document in hand
+// and what was found so far stays in the check table.
+TEST_F(PrijemFormulareTest, TheChecksProgressWindowStopsTheRunAndKeepsWhatItFound) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(prijemka(), 0);
+        ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu", "Dotaz");
+        grid->MenuUzavi1Click();
+    }
+    ui.clearShown();
+    ui.cancelProgress(1, QStringLiteral("kontrola dokladů"));
+    ui.answerModal(
+        [&](QDialog& d) {
+            auto& f = static_cast<TFormulDLNastavKontrolu&>(d);
+            f.ButtonOkClick();
+            EXPECT_TRUE(f.posledniBeh().ok());
+            EXPECT_TRUE(f.posledniBeh().preruseno);
+            EXPECT_EQ(f.posledniBeh().dokladu, 1);
+            EXPECT_TRUE(f.ButtonTisk->isEnabled());
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &esc);
+        },
+        "TFormulDLNastavKontrolu");
+    grid->MenuKontrola->trigger();
+    ASSERT_FALSE(ui.progressWindows().isEmpty());
+    const ShownProgress& okno = ui.progressWindows().last();
+    EXPECT_EQ(okno.text, "Probíhá kontrola dokladů ...");
+    EXPECT_TRUE(okno.cancellable);
+    EXPECT_TRUE(okno.cancelled);
+    EXPECT_TRUE(okno.closed);
+    EXPECT_EQ(okno.total, 2);
+    // The filter record of the run is written before the first document.
+    EXPECT_FALSE(kontrola::NalezyKontroly(*dm).empty());
+}
+
 TEST_F(PrijemFormulareTest, TheCheckWithoutADataSourceDoesNotStart) {
     TFormulDLNastavKontrolu f(*dm, doklad::prijemka().kontrola);
     const DataSource hlavicky(QStringLiteral("DS_HlaPrij"), &h());

@@ -154,6 +154,28 @@ TEST_F(VydejFormulareTest, AnIssueLeavesAtTheAverageStockPriceReservesAndCloses)
     EXPECT_EQ(kontrola(), QStringList());
 }
 
+// The register's and the item grid's headings are the boxes' captions, never field names.
+TEST_F(VydejFormulareTest, GridHeadingsAreCaptionsNotFieldNames) {
+    otevri(true);
+    auto nadpisy = [](DataGrid& g) {
+        GridModel& m = *g.gridModel();
+        QStringList n;
+        for (int i = 0; i < m.columnCount(); ++i)
+            if (!g.isColumnHidden(i))
+                n << m.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        return n;
+    };
+    const QStringList registr = nadpisy(*grid->DbGrid1);
+    EXPECT_EQ(registr.mid(0, 4), (QStringList{"Číslo", "Druh", "Stav", "Ze skladu"}));
+    for (const QString& n : registr)
+        EXPECT_FALSE(n.contains('_') || n == n.toUpper()) << n.toStdString();
+    novy([&](TFormulIVydVstup& v) {
+        for (const QString& n : nadpisy(*v.GridPolozky)) // "MJ" is the unit's own caption
+            EXPECT_FALSE(n.contains('_') || (n == n.toUpper() && n != "MJ")) << n.toStdString();
+        v.ButtonZrusClick();
+    });
+}
+
 TEST_F(VydejFormulareTest, ATransferMovesTheGoodsAndEachModeRefusesTheOther) {
     otevri(false);
     const int vydejka = doklad();

@@ -6,6 +6,7 @@
 #include "util/time_zone.h"
 #include "varianty.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -133,6 +134,10 @@ BENCHMARK(BM_VariantSave50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     brix::settleLocalTimeZone();
+    // The ledger browser is a real form, shown offscreen unless a display is asked for.
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     data();
     benchmark::RunSpecifiedBenchmarks();

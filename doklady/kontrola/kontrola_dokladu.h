@@ -9,9 +9,11 @@
 // follow-up items, the item fields that hold the prices and how the header totals its items.
 //
 // Promises:
-// - A run is one transaction: the emptied check table, its findings and every repair commit
-//   together, or a failure leaves every table as it was and the run reports the storage
-//   message. A run cancelled by its progress callback commits what it found so far.
+// - Each document is one transaction: its findings and its repairs commit together (other
+//   workstations wait for one document, not for the run); a storage failure leaves that
+//   document's records as they were, keeps what earlier documents committed, and the run
+//   reports the storage message. A run cancelled by its progress callback keeps what it found
+//   and repaired so far.
 // - The VAT rates an item may carry are the setting SazbyDPH. The header totals expected of a
 //   document are the ones the system's own header computation gives (SoucetDokladu of the
 //   pricing engine for the families with VAT buckets, the family's item sums for the stock
@@ -182,7 +184,7 @@ struct VysledekBehu {
     int nalezu = 0;         // findings written (without the filter record)
     int oprav = 0;          // records repaired or appended
     bool preruseno = false; // the progress callback asked to stop
-    QString chyba;          // the storage message of a failed run (nothing was kept)
+    QString chyba;          // the storage message of a failed document (earlier ones kept)
     bool ok() const { return chyba.isEmpty(); }
 };
 

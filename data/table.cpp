@@ -491,6 +491,17 @@ const SqlCondition& Table::rangeCondition() {
             e.sql = sql;
             c.append(e);
         } else {
+            // The plain bounds of the first field, implied by the comparisons below when both
+            // ends name it (a blank never lies between them), let the store walk only that part
+            // of the index instead of testing the comparisons on every record.
+            if (!rangeLow_.isEmpty() && !rangeHigh_.isEmpty() && !rangeLow_[0].isNull() &&
+                !rangeHigh_[0].isNull() && !orderFields_.isEmpty()) {
+                SqlCondition b;
+                b.sql = QStringLiteral("%1 >= ? AND %1 <= ?").arg(q(orderFields_[0]));
+                b.add(rangeLow_[0], kindOf(orderFields_[0]));
+                b.add(rangeHigh_[0], kindOf(orderFields_[0]));
+                c.append(b);
+            }
             if (!rangeLow_.isEmpty()) c.append(keyCompare(orderFields_, rangeLow_, true));
             if (!rangeHigh_.isEmpty()) c.append(keyCompare(orderFields_, rangeHigh_, false));
         }

@@ -55,6 +55,45 @@ const QStringList kPoradi = {QStringLiteral("Cis_Uctu"), QStringLiteral("Cena zo
 
 } // namespace
 
+PopisRegistru PopisSkladovehoRegistru(const QString& jmeno, const QString& titulek) {
+    PopisRegistru p;
+    p.jmeno = jmeno;
+    RegisterConfig& c = p.registr;
+    c.caption = titulek;
+    c.order = QStringLiteral("Cis_Uctu");
+    const QHash<QString, QString> stavy = {{QStringLiteral("0"), QStringLiteral("otevřený")},
+                                           {QStringLiteral("2"), QStringLiteral("uzavřený")},
+                                           {QStringLiteral("S"), QStringLiteral("stornovaný")}};
+    c.columns = {{QStringLiteral("Paticka"), QString(), -1},
+                 {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo"), 0},
+                 {QStringLiteral("DRUH"), QStringLiteral("Druh"), 0},
+                 {QStringLiteral("STAV"), QStringLiteral("Stav"), 0, stavy},
+                 {QStringLiteral("Vystavil"), QStringLiteral("Vystavil"), 0},
+                 {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Cena celkem"), 0},
+                 {QStringLiteral("Var_Symbol"), QStringLiteral("Var.symbol"), 0},
+                 {QStringLiteral("Dat_Vystaveni"), QStringLiteral("Vystavení"), 0},
+                 {QStringLiteral("Dat_Plneni"), QStringLiteral("Datum plnění"), 0},
+                 {QStringLiteral("Dat_Uct"), QStringLiteral("Datum účtování"), 0},
+                 {QStringLiteral("Prenos"), QStringLiteral("Přenos"), 0},
+                 {QStringLiteral("Ozn_Obj"), QStringLiteral("Ozn..objednávky"), 0},
+                 {QStringLiteral("Zakazka"), QStringLiteral("Zakázka"), 0},
+                 {QStringLiteral("Cis_Doklad"), QStringLiteral("Číslo dokladu"), 0},
+                 {QStringLiteral("Odkaz"), QStringLiteral("Odkaz"), 0},
+                 {QStringLiteral("Hlavicka"), QStringLiteral("Hlavička"), 0},
+                 {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena celkem"), 0},
+                 {QStringLiteral("Druh_Ceny"), QStringLiteral("Druh ceny"), 0}};
+    c.lockedColumns = 2;
+    c.searchItems = {{QStringLiteral("&Císlo účtu"), QStringLiteral("CIS_UCTU")},
+                     {QStringLiteral("C&elková cena"), QStringLiteral("Cena_ZobrCelk")},
+                     {QStringLiteral("&Datum vystavení"), QStringLiteral("Dat_Vystaveni")}};
+    c.sortMenuCaption = QStringLiteral("Tří&dění");
+    c.sortItems = {{QStringLiteral("&Číslo účtu"), QStringLiteral("Cis_Uctu")},
+                   {QStringLiteral("&Cena zobrazovaná"), QStringLiteral("Cena_ZobrCelk")},
+                   {QStringLiteral("&Datum vystavení"), QStringLiteral("Dat_Vystaveni")}};
+    c.refuseUsedRecords = false;
+    return p;
+}
+
 TFormulSkladGrid::TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, PopisRegistru popis,
                                    std::unique_ptr<sklad::UzavreniDokladu> uzavreni,
                                    VyberVyrobku& vyber, std::function<QString()> uzivatel,

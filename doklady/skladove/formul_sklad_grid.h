@@ -45,6 +45,12 @@ struct PopisRegistru {
     bool nazevFiPolozek = true;
 };
 
+// The register of a stock document as every family starts it: the header's columns headed by
+// the entry form's captions (the state's code saying its word in its tooltip), two locked, the
+// searches and sorts by number, total and date, documents in use not refused. A family adds its
+// own columns and texts.
+PopisRegistru PopisSkladovehoRegistru(const QString& jmeno, const QString& titulek);
+
 class TFormulSkladGrid : public RegisterForm {
     Q_OBJECT
 public:

@@ -13,48 +13,22 @@ namespace brix {
 namespace {
 
 PopisRegistru popisRegistru(bool prevod) {
-    PopisRegistru p;
-    p.jmeno = QStringLiteral("TFormulIVydGrid");
+    PopisRegistru p =
+        PopisSkladovehoRegistru(QStringLiteral("TFormulIVydGrid"),
+                                prevod ? QStringLiteral("Interní převodka")
+                                       : QStringLiteral("Interní výdej zboží ze skladu"));
     RegisterConfig& c = p.registr;
-    c.caption = prevod ? QStringLiteral("Interní převodka")
-                       : QStringLiteral("Interní výdej zboží ze skladu");
-    c.order = QStringLiteral("Cis_Uctu");
-    // The headings are the captions of the entry form's boxes; the state's code says its word
-    // in its tooltip.
-    const QHash<QString, QString> stavy = {{QStringLiteral("0"), QStringLiteral("otevřený")},
-                                           {QStringLiteral("2"), QStringLiteral("uzavřený")},
-                                           {QStringLiteral("S"), QStringLiteral("stornovaný")}};
-    c.columns = {{QStringLiteral("Paticka"), QString(), -1},
-                 {QStringLiteral("CIS_UCTU"), QStringLiteral("Číslo"), 0},
-                 {QStringLiteral("DRUH"), QStringLiteral("Druh"), 0},
-                 {QStringLiteral("STAV"), QStringLiteral("Stav"), 0, stavy},
-                 {QStringLiteral("Cis_Sklad"), QStringLiteral("Ze skladu"), 0},
-                 {QStringLiteral("Vystavil"), QStringLiteral("Vystavil"), 0},
-                 {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Cena celkem"), 0},
-                 {QStringLiteral("Var_Symbol"), QStringLiteral("Var.symbol"), 0},
-                 {QStringLiteral("Dat_Vystaveni"), QStringLiteral("Vystavení"), 0},
-                 {QStringLiteral("Dat_Plneni"), QStringLiteral("Datum plnění"), 0},
-                 {QStringLiteral("Druh_Dokl"), QStringLiteral("Druh dokladu"), 0},
-                 {QStringLiteral("Dat_Uct"), QStringLiteral("Datum účtování"), 0},
-                 {QStringLiteral("Prenos"), QStringLiteral("Přenos"), 0},
-                 {QStringLiteral("Ozn_Obj"), QStringLiteral("Ozn..objednávky"), 0},
-                 {QStringLiteral("Zakazka"), QStringLiteral("Zakázka"), 0},
-                 {QStringLiteral("Cis_Doklad"), QStringLiteral("Číslo dokladu"), 0},
-                 {QStringLiteral("Odkaz"), QStringLiteral("Odkaz"), 0},
-                 {QStringLiteral("Hlavicka"), QStringLiteral("Hlavička"), 0},
-                 {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena celkem"), 0},
-                 {QStringLiteral("Druh_Ceny"), QStringLiteral("Druh ceny"), 0}};
-    c.lockedColumns = 2;
-    c.searchItems = {{QStringLiteral("&Císlo účtu"), QStringLiteral("CIS_UCTU")},
-                     {QStringLiteral("C&elková cena"), QStringLiteral("Cena_ZobrCelk")},
-                     {QStringLiteral("&Datum vystavení"), QStringLiteral("Dat_Vystaveni")}};
-    c.sortMenuCaption = QStringLiteral("Tří&dění");
-    c.sortItems = {{QStringLiteral("&Číslo účtu"), QStringLiteral("Cis_Uctu")},
-                   {QStringLiteral("&Cena zobrazovaná"), QStringLiteral("Cena_ZobrCelk")},
-                   {QStringLiteral("&Datum vystavení"), QStringLiteral("Dat_Vystaveni")}};
+    // The warehouse the goods leave after the state, the document's kind after the date of supply.
+    auto za = [&c](const char* pole) {
+        for (int i = 0; i < c.columns.size(); ++i)
+            if (c.columns[i].field == QLatin1String(pole)) return i + 1;
+        return int(c.columns.size());
+    };
+    c.columns.insert(za("STAV"), {QStringLiteral("Cis_Sklad"), QStringLiteral("Ze skladu"), 0});
+    c.columns.insert(za("Dat_Plneni"),
+                     {QStringLiteral("Druh_Dokl"), QStringLiteral("Druh dokladu"), 0});
     c.printManagerDirectory = QStringLiteral("Int_Ucty\\Vydej\\");
     c.printManagerPrefix = QStringLiteral("PrHlVyd_");
-    c.refuseUsedRecords = false;
     p.vstup = PopisVstupuVydejky(prevod);
     p.menuUzavreni = QStringLiteral("&Uzavření");
     p.menuRozsahDatum = QStringLiteral("&Datum vystavení");

@@ -45,61 +45,7 @@ struct Data {
         db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
         NaplnVychoziTabulky(*db);
         Database::Transaction tx(*db);
-        Table firmy(*db, QStringLiteral("Ciselnik\\Firmy"));
-        firmy.open();
-        firmy.insert();
-        firmy.field(QStringLiteral("Cis_firmy")).setInteger(1);
-        firmy.field(QStringLiteral("Zkr_nazev")).setString(QStringLiteral("DODAVATEL"));
-        firmy.field(QStringLiteral("Nazev")).setString(QStringLiteral("Dodavatel s.r.o."));
-        firmy.field(QStringLiteral("Cis_obor")).setInteger(1);
-        firmy.post();
-        Table vyr(*db, QStringLiteral("Ciselnik\\Vyrobky"));
-        vyr.open();
-        for (int i = 1; i <= kPolozek; ++i) {
-            vyr.insert();
-            vyr.field(QStringLiteral("Cis_vyr")).setInteger(i);
-            vyr.field(QStringLiteral("ObjCis")).setString(QStringLiteral("OBJ%1").arg(i));
-            vyr.field(QStringLiteral("Nazev")).setString(QStringLiteral("Výrobek %1").arg(i));
-            vyr.field(QStringLiteral("Druh_Pol")).setString(QStringLiteral("S"));
-            vyr.field(QStringLiteral("DPH")).setFloat(21);
-            vyr.field(QStringLiteral("NC_Netto")).setFloat(10);
-            vyr.field(QStringLiteral("Faktor_Bal")).setInteger(1);
-            vyr.field(QStringLiteral("Cis_Firmy")).setInteger(1);
-            vyr.field(QStringLiteral("DruhMn")).setString(QStringLiteral("ks"));
-            vyr.post();
-        }
-        const Rodina& r = prijemkaSkladu();
-        Table h(*db, r.hlavicka);
-        h.open();
-        h.insert();
-        h.field(QStringLiteral("CIS_UCTU")).setInteger(kPrijemka);
-        h.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
-        h.field(QStringLiteral("DRUH")).setString(QStringLiteral("PRI"));
-        h.field(QStringLiteral("Druh_Ceny")).setString(QStringLiteral("NC"));
-        h.field(QStringLiteral("Cis_Sklad")).setString(QStringLiteral("1"));
-        h.field(QStringLiteral("Dat_Plneni")).setDateTime(QDateTime(QDate(2024, 3, 15), {}));
-        h.field(QStringLiteral("Cena_SklCelk")).setDecimal(Decimal(50 * kPolozek));
-        h.field(QStringLiteral("Cena_ZobrCelk")).setDecimal(Decimal(50 * kPolozek));
-        h.post();
-        Table p(*db, r.polozky);
-        p.open();
-        for (int i = 1; i <= kPolozek; ++i) {
-            p.insert();
-            p.field(QStringLiteral("CIS_UCTU")).setInteger(kPrijemka);
-            p.field(QStringLiteral("PorCis")).setInteger(i);
-            p.field(QStringLiteral("Cis_Vyr")).setInteger(i);
-            p.field(QStringLiteral("ObjCis")).setString(QStringLiteral("OBJ%1").arg(i));
-            p.field(QStringLiteral("Cis_Sklad")).setString(QStringLiteral("1"));
-            p.field(QStringLiteral("Mnozstvi")).setDecimal(Decimal(5));
-            p.field(QStringLiteral("Cena_Skl")).setDecimal(Decimal(10));
-            p.field(QStringLiteral("Cena_SklC")).setDecimal(Decimal(50));
-            p.field(QStringLiteral("Cena_Zobr")).setDecimal(Decimal(10));
-            p.field(QStringLiteral("Cena_ZobrC")).setDecimal(Decimal(50));
-            p.field(QStringLiteral("Faktor")).setDecimal(Decimal(1));
-            p.field(QStringLiteral("Druh_Pol")).setString(QStringLiteral("S"));
-            p.field(QStringLiteral("Stav")).setString(QStringLiteral("P"));
-            p.post();
-        }
+        brix::bench::ZapisPrijemkuKUzavreni(*db, kPrijemka, kPolozek);
         tx.commit();
     }
 };

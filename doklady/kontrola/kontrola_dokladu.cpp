@@ -108,7 +108,8 @@ private:
     void polozka(Table& h, Table& p, sklad::SouctyPolozek& soucty);
     void skladovaPolozka(Table& h, Table& p);
     void navazujiciPolozka(Table& h, Table& p);
-    void vyrobek(Table& h, Table& p);
+    void cenaVyrobku(Table& h, Table& p);
+    const Vyrobek* vyrobek(qint64 cisVyr);
     void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
     CenyDataCis& ceny();
@@ -129,6 +130,9 @@ private:
     std::map<QString, std::unique_ptr<Table>> tabulky_;
     std::unique_ptr<CenyDataCis> ceny_;
     std::optional<KrokyDokladu> krokyDokladu_;
+    std::map<qint64, std::vector<sklad::ZaznamDeniku>> denikDokladu_;
+    // The products as the run read them: their prices and kinds do not change while it runs.
+    std::map<qint64, std::optional<Vyrobek>> znameVyrobky_;
     qint64 krokyCislo_ = -1;
     VysledekBehu v_;
     qint64 cisUctu_ = 0;
@@ -145,6 +149,10 @@ void Beh::doklad(Table& h) {
 
     hlavicka(h);
     if (!n_.CBKontrolaPol) return;
+    // The document's ledger, read once and grouped by item number.
+    denikDokladu_.clear();
+    if (p_.rodina && n_.skladovychPolozek)
+        denikDokladu_ = sklad::zaznamyDokladu(kontext_.denik(), p_.rodina->druhUctu, cisUctu_);
     sklad::SouctyPolozek sumy(p_.soucty);
     qint64 ocekavane = 1;
     for (polozky_.first(); !polozky_.eof() && polozky_.hasRecord(); polozky_.next()) {
@@ -215,7 +223,7 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
         skladovaPolozka(h, p);
     if (!p_.navazujiciPolozky.isEmpty() && n_.polozekFaktury && !prazdne(h, p_.poleDokladu))
         navazujiciPolozka(h, p);
-    if (n_.CBCisVyr) vyrobek(h, p);
+    if (n_.CBCisVyr) cenaVyrobku(h, p);
 
     // The line total the family's pricing gives for the item's quantity and unit price.
     const Decimal nettoC = castkaPole(p, p_.poleNettoC);
@@ -233,29 +241,28 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
 // that direction with another product is a wrong product number.
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
-    const QString pismeno(p_.rodina->druhUctu);
-    std::vector<Table::Bookmark> zaznamy;
-    denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
-    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next())
-        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() != QLatin1String("O"))
-            zaznamy.push_back(denik.bookmark());
+    std::vector<const sklad::ZaznamDeniku*> zaznamy;
+    if (auto it = denikDokladu_.find(porCis_); it != denikDokladu_.end())
+        for (const sklad::ZaznamDeniku& z : it->second)
+            if (!z.opravny) zaznamy.push_back(&z);
     std::vector<bool> pouzit(zaznamy.size(), false);
     const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
     for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
-        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
+        if (m.jenSkladovyVyrobek) {
+            const Vyrobek* v = vyrobek(m.cisVyr);
+            if (!v || v->Druh_Pol.toUpper() != QLatin1String("S")) continue;
+        }
         int najdeny = -1, jiny = -1;
         for (size_t i = 0; i < zaznamy.size() && najdeny < 0; ++i) {
-            if (pouzit[i] || !denik.gotoBookmark(zaznamy[i]) || sklad::smerZaznamu(denik) != m.smer)
-                continue;
-            if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == m.cisVyr)
+            if (pouzit[i] || zaznamy[i]->smer != m.smer) continue;
+            if (zaznamy[i]->cisVyr == m.cisVyr)
                 najdeny = int(i);
             else if (jiny < 0)
                 jiny = int(i);
         }
         if (najdeny < 0 && jiny >= 0) {
             pouzit[size_t(jiny)] = true;
-            denik.gotoBookmark(zaznamy[size_t(jiny)]);
-            nalez(texty::SkladVyrobek, QString::number(cisloPole(denik, QStringLiteral("Cis_Vyr"))),
+            nalez(texty::SkladVyrobek, QString::number(zaznamy[size_t(jiny)]->cisVyr),
                   QString::number(m.cisVyr));
             continue;
         }
@@ -265,17 +272,19 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
             continue;
         }
         pouzit[size_t(najdeny)] = true;
-        denik.gotoBookmark(zaznamy[size_t(najdeny)]);
-        const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
-        if (mnDeniku != m.mnozstvi) {
-            nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(m.mnozstvi));
-            if (n_.CBOprSklPol) opravMnozstvi(h, denik, p, m.mnozstvi);
-        }
-        const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
-        const Decimal cenaPolozky = m.cisVyr == vyrPolozky ? castkaPole(p, p_.poleNettoC) : m.pCena;
-        if (cenaDeniku != cenaPolozky) {
-            nalez(texty::SkladCena, cislo(cenaDeniku), cislo(cenaPolozky));
+        const sklad::ZaznamDeniku& z = *zaznamy[size_t(najdeny)];
+        if (z.mnozstvi != m.mnozstvi) {
+            nalez(texty::SkladMnozstvi, cislo(z.mnozstvi), cislo(m.mnozstvi));
             if (n_.CBOprSklPol) {
+                sklad::naZaznam(denik, z);
+                opravMnozstvi(h, denik, p, m.mnozstvi);
+            }
+        }
+        const Decimal cenaPolozky = m.cisVyr == vyrPolozky ? castkaPole(p, p_.poleNettoC) : m.pCena;
+        if (z.pCena != cenaPolozky) {
+            nalez(texty::SkladCena, cislo(z.pCena), cislo(cenaPolozky));
+            if (n_.CBOprSklPol) {
+                sklad::naZaznam(denik, z);
                 denik.edit();
                 denik.field(QStringLiteral("PCena")).setDecimal(cenaPolozky);
                 denik.post();
@@ -354,10 +363,11 @@ void Beh::navazujiciPolozka(Table& h, Table& p) {
     if (cF != cP) nalez(texty::FakturaCena, cislo(cF), cislo(cP));
 }
 
-void Beh::vyrobek(Table& h, Table& p) {
+void Beh::cenaVyrobku(Table& h, Table& p) {
     if (prazdne(p, QStringLiteral("Cis_Vyr"))) return; // a text line
     const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
-    if (!vyrobky_.findKey({vyr})) {
+    const Vyrobek* nalezeny = vyrobek(vyr);
+    if (!nalezeny) {
         nalez(texty::Vyrobek, QString::number(vyr));
         return;
     }
@@ -368,7 +378,7 @@ void Beh::vyrobek(Table& h, Table& p) {
         return;
     // The product's price of the type as the family's pricing takes it into a new item, at the
     // rate the item carries.
-    Vyrobek v = ceny().ctiVyrobek(vyrobky_);
+    Vyrobek v = *nalezeny;
     if (maPole(p, QStringLiteral("DPH"))) v.DPH = castkaPole(p, QStringLiteral("DPH"));
     ZpravyCeny zpravy;
     Decimal ocekavana;
@@ -416,6 +426,12 @@ void Beh::souctyDPH(Table& h) {
     porovnej(u.Zaklad2, s.Zaklad2, Decimal(), texty::SoucetZakladu2);
     porovnej(u.DPH1, s.DPH1, Decimal(), texty::SoucetDPH1);
     porovnej(u.DPH2, s.DPH2, Decimal(), texty::SoucetDPH2);
+}
+
+const Vyrobek* Beh::vyrobek(qint64 cisVyr) {
+    auto [it, novy] = znameVyrobky_.try_emplace(cisVyr);
+    if (novy && vyrobky_.findKey({cisVyr})) it->second = ceny().ctiVyrobek(vyrobky_);
+    return it->second ? &*it->second : nullptr;
 }
 
 CenyDataCis& Beh::ceny() {

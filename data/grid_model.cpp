@@ -137,6 +137,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
     const FieldDef& f = table_.fieldDef(fi);
     const QVariant& v = r->values[fi];
+    // A document's date kept as a timestamp at midnight (the entry forms date documents by the
+    // day) is shown as the date it is; a real time of day is shown.
+    if (f.kind == FieldKind::Timestamp && !v.isNull() && v.toDateTime().time() == QTime(0, 0))
+        return displayText(v.toDateTime().date(), FieldKind::Date);
     // Amounts the catalogue shows at fixed places keep them ("297,50", not "297,5").
     if ((f.kind == FieldKind::Float || f.kind == FieldKind::Money) && f.decimals >= 0 &&
         !v.isNull())

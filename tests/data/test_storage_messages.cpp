@@ -174,6 +174,15 @@ protected:
             if (key || f.required) t.field(f.name).setValue(sample(f));
         }
     }
+    // Partner 5 stored, then a second partner 5 begun with every field filled, not posted.
+    void druhaFirmaSeStejnymCislem(Table& fir) {
+        add(fir, {{"Cis_firmy", 5}, {"Zkr_nazev", "A"}, {"Cis_obor", 1}, {"Nazev", "První"}});
+        fir.insert();
+        fir.field("Cis_firmy").setInteger(5);
+        fir.field("Zkr_nazev").setString("B");
+        fir.field("Cis_obor").setInteger(1);
+        fir.field("Nazev").setString("Druhá");
+    }
     void addProduct(qint64 cislo) {
         add(*dm->TableVyr,
             {{"Cis_vyr", cislo}, {"ObjCis", QString::number(cislo)}, {"Cis_Firmy", 1}});
@@ -278,12 +287,7 @@ TEST_F(StorageMessagesTest, ItemsNamingAMissingProduct) {
 
 TEST_F(StorageMessagesTest, SecondPartnerWithTheSameNumberStaysInInsert) {
     Table& fir = *dm->TableFir;
-    add(fir, {{"Cis_firmy", 5}, {"Zkr_nazev", "A"}, {"Cis_obor", 1}, {"Nazev", "První"}});
-    fir.insert();
-    fir.field("Cis_firmy").setInteger(5);
-    fir.field("Zkr_nazev").setString("B");
-    fir.field("Cis_obor").setInteger(1);
-    fir.field("Nazev").setString("Druhá");
+    druhaFirmaSeStejnymCislem(fir);
     EXPECT_THROW(fir.post(), Abort);
     EXPECT_EQ(boxes(),
               QStringList{"Chyba: Firma s tímto číslem již existuje, položka nebude uložena"});
@@ -486,13 +490,8 @@ TEST_F(DetailDeleteTest, MessagesAndQuestionsGoToTheInstalledSinkNotToThePlatfor
     RecordingSink sink;
     UserSink* previous = installUserSink(&sink);
     Table& fir = *dm->TableFir;
-    add(fir, {{"Cis_firmy", 5}, {"Zkr_nazev", "A"}, {"Cis_obor", 1}, {"Nazev", "První"}});
     add(*dm->TableSklZas, {{"Cis_Vyr", 1}, {"Cis_Sklad", "1"}});
-    fir.insert();
-    fir.field("Cis_firmy").setInteger(5);
-    fir.field("Zkr_nazev").setString("B");
-    fir.field("Cis_obor").setInteger(1);
-    fir.field("Nazev").setString("Druhá");
+    druhaFirmaSeStejnymCislem(fir);
     EXPECT_THROW(fir.post(), Abort);
     fir.cancel();
     Table& zas = *dm->TableSklZas;

@@ -592,18 +592,7 @@ bool RizeniDokladu::ButtonPrecislujClick() {
         Database::Transaction tr(dm_.database());
         for (size_t i = od; i < zalozky.size(); ++i, ++bezici) {
             if (cisla[i] == bezici) continue;
-            // The item's sub-records (variant lines, components) move with it.
-            for (const QString& adresa : rodina_.vstup.podrizene) {
-                Table& podrizene = soukroma(adresa);
-                podrizene.setRange({cislo, cisla[i]}, {cislo, cisla[i]});
-                podrizene.first();
-                while (!podrizene.isEmpty()) {
-                    podrizene.edit();
-                    nastav(podrizene, QStringLiteral("PorCis"), bezici);
-                    podrizene.post();
-                    podrizene.first();
-                }
-            }
+            posunPodrizene(cislo, cisla[i], bezici);
             p_->gotoBookmark(zalozky[i]);
             p_->edit();
             nastav(*p_, QStringLiteral("PorCis"), bezici);
@@ -617,6 +606,69 @@ bool RizeniDokladu::ButtonPrecislujClick() {
         return false;
     }
     return true;
+}
+
+// The item's sub-records (components, surcharges, the family's variant lines) move with it; the
+// variant lines keep the document number as text.
+void RizeniDokladu::posunPodrizene(qint64 cislo, int z, int na) {
+    QStringList adresy = rodina_.vstup.podrizene;
+    if (!rodina_.vstup.varianty.isEmpty()) adresy << rodina_.vstup.varianty;
+    for (const QString& adresa : adresy) {
+        Table& podrizene = soukroma(adresa);
+        const int i = podrizene.fieldIndex(QStringLiteral("Cis_Uctu"));
+        const QVariant c = i >= 0 && podrizene.fieldDef(i).kind == FieldKind::Text
+                               ? QVariant(QString::number(cislo))
+                               : QVariant(cislo);
+        podrizene.setRange({c, z}, {c, z});
+        podrizene.first();
+        while (!podrizene.isEmpty()) {
+            podrizene.edit();
+            nastav(podrizene, QStringLiteral("PorCis"), na);
+            podrizene.post();
+            podrizene.first();
+        }
+    }
+}
+
+bool RizeniDokladu::VlozPredPolozku() {
+    if (uzavren()) {
+        Platform::current().warning(texty::UzavrenyUcet, caption::Varovani);
+        return false;
+    }
+    if (upravovana(*p_)) {
+        Platform::current().warning(texty::JenUlozenePolozky, caption::Upozorneni);
+        return false;
+    }
+    if (!p_->hasRecord()) {
+        VlozPolozku(dalsiPorCis());
+        return upravovana(*p_);
+    }
+    const qint64 cislo = sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU"));
+    const int aktualni = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
+    std::vector<int> cisla;
+    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next()) {
+        const int c = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
+        if (c >= aktualni) cisla.push_back(c);
+    }
+    try {
+        Database::Transaction tr(dm_.database());
+        // From the last item back, so that each number is free when an item takes it.
+        for (auto c = cisla.rbegin(); c != cisla.rend(); ++c) {
+            posunPodrizene(cislo, *c, *c + 1);
+            if (!p_->findKey({cislo, *c})) continue;
+            p_->edit();
+            nastav(*p_, QStringLiteral("PorCis"), *c + 1);
+            p_->post();
+        }
+        tr.commit();
+    } catch (...) {
+        p_->cancel();
+        p_->refresh();
+        ukazChybu(std::current_exception());
+        return false;
+    }
+    VlozPolozku(aktualni);
+    return upravovana(*p_);
 }
 
 bool RizeniDokladu::PrecenPodleOboru() {

@@ -2,9 +2,11 @@
 
 #include "database.h"
 #include "datacis.h"
+#include "formul_var_vyr_ks.h"
 #include "platform.h"
 #include "rodina.h"
 #include "sestava.h"
+#include "table.h"
 #include "tisk_dokladu.h"
 #include "util/nastaveni.h"
 #include "uzavreni.h"
@@ -42,10 +44,27 @@ bool UzavriDodaciList(sklad::UzavreniDokladu& u, int cislo) {
     return true;
 }
 
+std::optional<Decimal> VariantyPolozkyDL(TDataCis& dm, const PolozkaVariant& polozka,
+                                         QWidget* parent) {
+    Table radky(dm.database(), QString::fromUtf16(varianty::kRadkyDL));
+    radky.open();
+    const DataSource zdroj(QStringLiteral("DS_VarDL"), &radky);
+    TFormulVarVyrKS dialog(dm, parent);
+    if (!dialog.PripojZdroj(&zdroj)) return std::nullopt;
+    dialog.setPolozka(polozka);
+    dialog.nacti();
+    if (Platform::current().execModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.celkem();
+}
+
 std::unique_ptr<VstupDokladu> VstupDodacihoListu(TDataCis& dm, VyberVyrobku& vyber,
                                                  QWidget* parent) {
-    return std::make_unique<VstupDokladu>(dm, doklad::dodaciList(), PopisVstupuDL(), vyber,
-                                          UzavriDodaciList, parent);
+    auto vstup = std::make_unique<VstupDokladu>(dm, doklad::dodaciList(), PopisVstupuDL(), vyber,
+                                                UzavriDodaciList, parent);
+    TFormulSkladVstup* formular = &vstup->formular();
+    formular->setVyberVariant(
+        [&dm, formular](const PolozkaVariant& p) { return VariantyPolozkyDL(dm, p, formular); });
+    return vstup;
 }
 
 } // namespace brix

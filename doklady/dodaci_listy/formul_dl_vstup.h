@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace brix {
 
@@ -31,8 +32,14 @@ bool UzavriDodaciList(sklad::UzavreniDokladu& uzavreni, int cislo);
 // Empty when it went; else why not, in Czech.
 QString TiskFakturyPoUzavreni(Database& db, const NastaveniProgramu& nastaveni, int cisloFaktury);
 
+// The variant dialog "KS variant" of a delivery-note item: its lines saved, the new quantity; null
+// when it was cancelled or cannot show the lines.
+std::optional<Decimal> VariantyPolozkyDL(TDataCis& dm, const PolozkaVariant& polozka,
+                                         QWidget* parent = nullptr);
+
 // The delivery-note entry form opened on its own: Novy for a new note, Otevri for the note of a
-// number (a closed one only looked at). The registers and the tests open it so.
+// number (a closed one only looked at), with its variant dialog; the registers add their
+// choosers (formular().setVybery, setVyberOdberatele). The registers and the tests open it so.
 std::unique_ptr<VstupDokladu> VstupDodacihoListu(TDataCis& dm, VyberVyrobku& vyber,
                                                  QWidget* parent = nullptr);
 

@@ -250,7 +250,7 @@ void TFormulSkladVstup::stavbaOdberatele(QFormLayout* f) {
     pole("Zpus_Dopr", QStringLiteral("Doprava"), QStringLiteral("Způsob dopravy"));
 
     connect(EditZkrNazev, &EditBox::chooserRequested, this, [this] {
-        if (vybery_.odberatel && vybery_.odberatel(EditZkrNazev->text()) && r_.dm().TableFir) {
+        if (vyberOdberatele_ && vyberOdberatele_(EditZkrNazev->text()) && r_.dm().TableFir) {
             EditZkrNazev->setText(r_.dm().TableFir->field(QStringLiteral("Zkr_nazev")).asString());
             ExitFirma();
         }

@@ -472,13 +472,13 @@ bool TFormulSkladVstup::maKomponenty() const {
 void TFormulSkladVstup::VstupMnozstvi() {
     r_.vstupDoMnozstvi();
     Table& p = r_.polozky();
-    if (!vybery_.varianty || r_.rodina().vstup.varianty.isEmpty() || !upravovana(p)) return;
+    if (!vyberVariant_ || r_.rodina().vstup.varianty.isEmpty() || !upravovana(p)) return;
     const qint64 vyr = sklad::cisloPole(p, QStringLiteral("Cis_Vyr"));
     if (vyr == 0 || !MaVarianty(r_.dm().database(), vyr)) return;
     const PolozkaVariant v{QString::number(sklad::cisloPole(p, QStringLiteral("CIS_UCTU"))),
                            int(sklad::cisloPole(p, QStringLiteral("PorCis"))), vyr};
     // The dialog's total becomes the quantity; its lines are saved by the dialog.
-    if (const std::optional<Decimal> celkem = vybery_.varianty(v))
+    if (const std::optional<Decimal> celkem = vyberVariant_(v))
         EditMnozstvi->setText(textCastky(*celkem));
 }
 
@@ -613,7 +613,7 @@ void TFormulSkladVstup::ExitFirma() {
         sklad::cisloPole(h, QStringLiteral("Cis_Firmy")) != 0)
         return;
     bool nalezen = r_.NajdiOdberatele(text);
-    if (!nalezen && vybery_.odberatel) nalezen = vybery_.odberatel(text);
+    if (!nalezen && vyberOdberatele_) nalezen = vyberOdberatele_(text);
     if (!nalezen) {
         Platform::current().warning(doklad::texty::OdberatelNenalezen, QStringLiteral("Varování"));
         EditZkrNazev->lineEdit()->setFocus();

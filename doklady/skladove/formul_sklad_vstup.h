@@ -89,12 +89,13 @@ public:
         std::function<bool(const QString&)> druh;
         std::function<bool(const QString&)> zamestnanec;
         std::function<bool(const QString&)> sklad;
-        // The partner chooser with the short name typed (TableFir current when chosen).
-        std::function<bool(const QString&)> odberatel;
-        // The variant dialog of the item (its product keeps variants): the new quantity, or
-        // null when it was cancelled.
-        std::function<std::optional<Decimal>(const PolozkaVariant&)> varianty;
     };
+    // The partner chooser of a sales header with the short name typed (TableFir current when
+    // a partner was chosen).
+    using VyberOdberatele = std::function<bool(const QString&)>;
+    // The variant dialog of an item whose product keeps variants: the item's new quantity, or
+    // null when it was cancelled.
+    using VyberVariant = std::function<std::optional<Decimal>(const PolozkaVariant&)>;
 
     // `uzavri` closes the document of the number as the family's closing holder does.
     TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
@@ -102,6 +103,8 @@ public:
     ~TFormulSkladVstup() override;
 
     void setVybery(Vybery v) { vybery_ = std::move(v); }
+    void setVyberOdberatele(VyberOdberatele v) { vyberOdberatele_ = std::move(v); }
+    void setVyberVariant(VyberVariant v) { vyberVariant_ = std::move(v); }
 
     enum class Stranka { Hlavicka, Polozky };
     // Shows the header (in insert or edit, or a closed one to look at) on the page; the number
@@ -271,6 +274,8 @@ private:
     std::function<bool(int)> uzavri_;
     PopisVstupu popis_;
     Vybery vybery_;
+    VyberOdberatele vyberOdberatele_;
+    VyberVariant vyberVariant_;
     FieldBinding hlavicka_;
     FieldBinding polozka_;
     // What the status bars say of the header's and the item's state.

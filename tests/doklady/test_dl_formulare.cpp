@@ -10,8 +10,11 @@
 #include "ceny_datacis.h"
 #include "formul_dl_vstup.h"
 #include "formul_fav_vstup.h"
+#include "formul_ucty_vstup_komp.h"
+#include "formul_var_vyr_ks.h"
 #include "rizeni_dokladu.h"
 #include "sestava.h"
+#include "util/numeric.h"
 #include "uzavreni.h"
 #include "varianty.h"
 #include "vyber_vyrobku.h"
@@ -23,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +103,7 @@ protected:
     }
     void TearDown() override {
         report::TSestava::installedWindows().preview = nullptr;
+        nastaveniTabulky() = NastaveniTabulky();
         vstup.reset();
         vyber.reset();
         SkladTest::TearDown();
@@ -275,13 +280,11 @@ TEST_F(DLFormulareTest, ATakenNumberStepsOnAndAGapBelowANewNumberIsReported) {
 TEST_F(DLFormulareTest, AnUnknownCustomerIsRefusedAndOneWithoutAnAccountingUnitIsSaidSo) {
     novy([&](TFormulDLVstup& v) {
         bool chooser = false;
-        TFormulDLVstup::Vybery vybery;
-        vybery.odberatel = [&](const QString& text) {
+        v.setVyberOdberatele([&](const QString& text) {
             chooser = true;
             EXPECT_EQ(text, "NIKDO");
             return false;
-        };
-        v.setVybery(vybery);
+        });
         v.EditZkrNazev->setText("NIKDO");
         v.ExitFirma();
         EXPECT_TRUE(chooser) << "an unknown short name opens the partner chooser";
@@ -448,6 +451,118 @@ TEST_F(DLFormulareTest, ClosingFromTheFormIssuesTheStockMakesTheInvoiceAndPrints
         v.ButtonOkClick();
     });
     EXPECT_EQ(vyrobkyPolozek(c), (QList<qint64>{1, 2, 5}));
+}
+
+// A mixed paint: Enter in its quantity only moves on, leaving the box opens the components dialog,
+// whose lines the item keeps and the closing issues from warehouse "". A product with variants:
+// entering the quantity opens the variant dialog, whose total becomes the quantity.
+TEST_F(DLFormulareTest, AMixedPaintTakesItsComponentsAndAVariantItemItsVariantLines) {
+    {
+        Database::Transaction tr(*db);
+        Table k(*db, QStringLiteral("Ciselnik\\Vyr_Komp"));
+        k.open();
+        for (qint64 kvyr : {2, 3}) {
+            k.insert();
+            k.field("Cis_Vyr").setInteger(4);
+            k.field("KCisVyr").setInteger(kvyr);
+            k.field("KObjCis").setString(QStringLiteral("OBJ%1").arg(kvyr));
+            k.field("KNazev").setString(QStringLiteral("Složka %1").arg(kvyr));
+            k.field("KStand_Mn").setFloat(0.5);
+            k.field("KStand_PC").setFloat(8);
+            k.post();
+        }
+        Table var(*db, QString::fromUtf16(varianty::kVarianty));
+        var.open();
+        for (const char* v : {"M", "L"}) {
+            var.insert();
+            var.field("Cis_Vyr").setInteger(1);
+            var.field("Varianta1").setString(v);
+            var.field("SklZas_ks").setDecimal(Decimal(5));
+            var.post();
+        }
+        tr.commit();
+    }
+    nastaveniTabulky().VERZETEXTIL = true;
+    sablonaFaktury(db->root());
+    report::TSestava::installedWindows().preview = [](report::TSestava&,
+                                                      const report::PreviewRequest&) { return 0; };
+    int c = 0;
+    novy([&](TFormulDLVstup& v) {
+        zakaznik(v);
+        v.ButtonPolozkyClick();
+        v.ClickNovaPol();
+        v.EditVyrobek->setText("4");
+        v.ExitVyrobek();
+        v.EditMnozstvi->setText("2");
+        klavesa(v.EditMnozstvi->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(p().field("PorCis").asInteger(), 1) << "Enter in a mixed paint starts no item";
+        ui.answerModal([](QDialog& d) { static_cast<TFormulUctyVstupKomp&>(d).ButtonOkClick(); },
+                       "TFormulUctyVstupKomp");
+        v.ExitMnozstvi();
+        EXPECT_EQ(p().field("Mnozstvi").asDecimal(), Decimal(2));
+        v.ClickUlozPol();
+
+        v.ClickNovaPol();
+        v.EditVyrobek->setText("1");
+        v.ExitVyrobek();
+        ui.answerModal(
+            [](QDialog& d) {
+                auto& f = static_cast<TFormulVarVyrKS&>(d);
+                ASSERT_EQ(f.boxy.size(), 2);
+                f.boxy[0]->setText("2");
+                f.boxy[1]->setText("1");
+                f.OkClick();
+            },
+            "TFormulVarVyrKS");
+        QFocusEvent vstup(QEvent::FocusIn);
+        QCoreApplication::sendEvent(v.EditMnozstvi->lineEdit(), &vstup);
+        EXPECT_EQ(TextNaCastku(v.EditMnozstvi->text()), Decimal(3));
+        v.ExitMnozstvi();
+        v.ClickUlozPol();
+        c = int(h().field("CIS_UCTU").asInteger());
+        ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+        ui.answer(Button::Yes, "Chceš účet opravdu uzavřít ?");
+        v.ClickUzavriDoklad();
+    });
+    EXPECT_EQ(radky(QStringLiteral("Ext_Ucty\\DodListy\\Komp_DL"), c), (QList<int>{1, 1}));
+    EXPECT_EQ(radky(QStringLiteral("Ext_Ucty\\DodListy\\Var_DL"), c, true), (QList<int>{2, 2}));
+    EXPECT_EQ(stavDokladu(D, c), "2");
+    // The components left warehouse "", the variant item its own.
+    EXPECT_EQ(zasoba(2, "").ks, Decimal(-1));
+    EXPECT_EQ(zasoba(3, "").ks, Decimal(-1));
+    EXPECT_EQ(zasoba(1, "1").ks, Decimal(7));
+    EXPECT_EQ(kontrola(), QStringList());
+}
+
+// Two workstations on one note: while this form has the note open, another closes it. This form's
+// closing is then refused and the other's closing stays whole.
+TEST_F(DLFormulareTest, ANoteClosedMeanwhileByAnotherWorkstationIsNotClosedAgain) {
+    sablonaFaktury(db->root());
+    report::TSestava::installedWindows().preview = [](report::TSestava&,
+                                                      const report::PreviewRequest&) { return 0; };
+    const int c = zakladniDoklad();
+    otevri(c, [&](TFormulDLVstup& v) {
+        {
+            // The other workstation: its own data module over the same root.
+            TDataCis jiny(*db);
+            sklad::UzavreniDokladu u(jiny, doklad::dodaciList(), nastaveni);
+            ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+            ASSERT_TRUE(UzavriDodaciList(u, c));
+        }
+        ui.clearShown();
+        ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+        v.ClickUzavriDoklad();
+        EXPECT_EQ(zpravy(), (QStringList{"Dotaz: Chceš opravdu provést uzavření účtu",
+                                         "Varování: Tento účet byl již uzavřen, opravu pohybu lze "
+                                         "provést po stornu výdeje"}));
+    });
+    EXPECT_EQ(stavDokladu(D, c), "2");
+    Table& hl = kurzor(doklad::dodaciList().hlavicka);
+    ASSERT_TRUE(hl.findKey({c}));
+    EXPECT_TRUE(hl.field("Faktura").asBoolean());
+    EXPECT_EQ(hl.field("Cis_Doklad").asInteger(), 1);
+    EXPECT_EQ(denik('D', c), (QStringList{"1 V 1 3 30", "2 V 1 1 20"}));
+    EXPECT_EQ(kontrola(), QStringList());
 }
 
 // Random notes keyed in through the form: items added, changed and deleted, notes closed; after

@@ -8,6 +8,7 @@
 #include "storage_error.h"
 #include "util/numeric.h"
 #include "util/text_utils.h"
+#include "varianty.h"
 
 #include <QDateTime>
 
@@ -509,6 +510,21 @@ bool RizeniDokladu::ClickUlozPol(const PoleVstupu& pole) {
     return ulozPolozkuAHlavicku();
 }
 
+// A new item dropped before it was ever saved gives back the variant lines its dialog saved.
+void RizeniDokladu::vratVariantyNove() {
+    const QString& varianty = rodina_.vstup.varianty;
+    if (varianty.isEmpty() || p_->state() != TableState::Insert) return;
+    try {
+        Database::Transaction tr(dm_.database());
+        VratVariantyPolozky(dm_.database(), varianty,
+                            QString::number(sklad::cisloPole(*p_, QStringLiteral("CIS_UCTU"))),
+                            int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))));
+        tr.commit();
+    } catch (...) {
+        ukazChybu(std::current_exception());
+    }
+}
+
 bool RizeniDokladu::ClickSmazatPol() {
     if (!p_->hasRecord() && p_->state() != TableState::Insert) return false;
     if (!Platform::current().askYesNo(texty::SmazatPolozku)) return false;
@@ -520,6 +536,7 @@ bool RizeniDokladu::ClickSmazatPol() {
     ceneni_->prepocetHlavicky(*this, true);
     hlavickaZmenena_ = true;
     if (p_->state() == TableState::Insert) {
+        vratVariantyNove();
         p_->cancel();
         rezim_ = Rezim::Prohlizeni;
         return true;
@@ -547,6 +564,7 @@ void RizeniDokladu::ZrusPolozku() {
     if (p_->state() == TableState::Insert) {
         if (!upravovana(*h_)) h_->edit();
         ceneni_->prepocetHlavicky(*this, true);
+        vratVariantyNove();
         p_->cancel();
     } else if (p_->state() == TableState::Edit) {
         p_->cancel();

@@ -333,6 +333,7 @@ private:
     void precenVse();
     // Moves the sub-records (and variant lines) of item `z` to item `na`; inside a transaction.
     void posunPodrizene(qint64 cislo, int z, int na);
+    void vratVariantyNove();
 
     TDataCis& dm_;
     const Rodina& rodina_;

@@ -268,7 +268,7 @@ void TFormulSkladVstup::nactiSklady() {
 // ---- opening -----------------------------------------------------------------------------------
 
 void TFormulSkladVstup::otevri(Stranka stranka) {
-    rusi_ = zavira_ = uzavreno_ = false;
+    rusi_ = zavira_ = uzavreno_ = mnozstviJenOdlozeno_ = false;
     setWindowTitle(popis_.titulek);
     nactiDruhy();
     nactiZamestnance();
@@ -522,6 +522,8 @@ void TFormulSkladVstup::EnterMnozstvi() {
 
 void TFormulSkladVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
+    // A line without its product yet (the next one Enter started) has nothing to compute.
+    if (sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr")) == 0) return;
     KomponentyPolozky();
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
@@ -674,9 +676,13 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (jeBox(EditPorCis) && !upravovana(r_.polozky()) && !r_.uzavren())
             EditPorCis->setText(QString::number(r_.dalsiPorCis()));
-        else if (jeBox(EditMnozstvi))
-            VstupMnozstvi();
-        else if (EditSkonto && jeBox(EditSkonto) && upravovana(r_.hlavicka())) {
+        else if (jeBox(EditMnozstvi)) {
+            // Back from another window (a dialog, a box) the quantity is not entered anew.
+            // (The dialog VstupMnozstvi opens takes the focus again: the flag is reset first.)
+            const bool odlozeno = mnozstviJenOdlozeno_;
+            mnozstviJenOdlozeno_ = false;
+            if (!odlozeno) VstupMnozstvi();
+        } else if (EditSkonto && jeBox(EditSkonto) && upravovana(r_.hlavicka())) {
             ulozHlavickuZBoxu();
             r_.KontrolaKoduSplatnosti();
             hlavicka_.load();
@@ -692,9 +698,12 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
             ExitVyrobek();
         else if (jeBox(EditNazevPol))
             ExitNazev();
-        else if (jeBox(EditMnozstvi))
-            ExitMnozstvi();
-        else if (EditZkrNazev && jeBox(EditZkrNazev))
+        else if (jeBox(EditMnozstvi)) {
+            const Qt::FocusReason proc = static_cast<QFocusEvent*>(event)->reason();
+            mnozstviJenOdlozeno_ =
+                proc == Qt::ActiveWindowFocusReason || proc == Qt::PopupFocusReason;
+            if (!mnozstviJenOdlozeno_) ExitMnozstvi();
+        } else if (EditZkrNazev && jeBox(EditZkrNazev))
             ExitFirma();
         else if (EditDatSplatnosti && jeBox(EditDatVystaveni))
             ExitDatVystaveni();

@@ -284,6 +284,8 @@ private:
     bool rusi_ = false;     // the form is being cancelled: leaving boxes does nothing
     bool zavira_ = false;   // done() is running
     bool uzavreno_ = false; // closed with the closing: no header step on leaving
+    // The quantity box lost the focus to another window only: coming back is no new entry.
+    bool mnozstviJenOdlozeno_ = false;
 };
 
 } // namespace brix

@@ -502,20 +502,29 @@ TEST_F(DLFormulareTest, AMixedPaintTakesItsComponentsAndAVariantItemItsVariantLi
         EXPECT_EQ(p().field("Mnozstvi").asDecimal(), Decimal(2));
         v.ClickUlozPol();
 
-        v.ClickNovaPol();
-        v.EditVyrobek->setText("1");
-        v.ExitVyrobek();
-        ui.answerModal(
-            [](QDialog& d) {
-                auto& f = static_cast<TFormulVarVyrKS&>(d);
-                ASSERT_EQ(f.boxy.size(), 2);
-                f.boxy[0]->setText("2");
-                f.boxy[1]->setText("1");
-                f.OkClick();
-            },
-            "TFormulVarVyrKS");
-        QFocusEvent vstup(QEvent::FocusIn);
-        QCoreApplication::sendEvent(v.EditMnozstvi->lineEdit(), &vstup);
+        auto varianty = [&](const char* l, const char* m) {
+            v.ClickNovaPol();
+            v.EditVyrobek->setText("1");
+            v.ExitVyrobek();
+            ui.answerModal(
+                [l, m](QDialog& d) {
+                    auto& f = static_cast<TFormulVarVyrKS&>(d);
+                    ASSERT_EQ(f.boxy.size(), 2);
+                    f.boxy[0]->setText(l);
+                    f.boxy[1]->setText(m);
+                    f.OkClick();
+                },
+                "TFormulVarVyrKS");
+            QFocusEvent vstup(QEvent::FocusIn);
+            QCoreApplication::sendEvent(v.EditMnozstvi->lineEdit(), &vstup);
+        };
+        // A new item dropped gives its variant lines back.
+        varianty("1", "1");
+        v.ClickZrusPol();
+        EXPECT_EQ(radky(QStringLiteral("Ext_Ucty\\DodListy\\Var_DL"),
+                        int(h().field("CIS_UCTU").asInteger()), true),
+                  QList<int>{});
+        varianty("2", "1");
         EXPECT_EQ(TextNaCastku(v.EditMnozstvi->text()), Decimal(3));
         v.ExitMnozstvi();
         v.ClickUlozPol();
@@ -531,6 +540,9 @@ TEST_F(DLFormulareTest, AMixedPaintTakesItsComponentsAndAVariantItemItsVariantLi
     EXPECT_EQ(zasoba(2, "").ks, Decimal(-1));
     EXPECT_EQ(zasoba(3, "").ks, Decimal(-1));
     EXPECT_EQ(zasoba(1, "1").ks, Decimal(7));
+    Table& var = kurzor(QString::fromUtf16(varianty::kVarianty));
+    ASSERT_TRUE(var.findKey({1, "L", QString()}));
+    EXPECT_EQ(var.field("SklZas_ks").asDecimal(), Decimal(3)) << "5 less the 2 of the kept item";
     EXPECT_EQ(kontrola(), QStringList());
 }
 

@@ -412,7 +412,7 @@ void TFormulSkladVstup::EnterPorCis() {
     nactiPolozku();
     if (v == RizeniDokladu::PorCisVysledek::Oprava) {
         ukazDisponibilni();
-        EditMnozstvi->lineEdit()->setFocus();
+        doMnozstvi();
     } else if (v == RizeniDokladu::PorCisVysledek::Nova) {
         EditVyrobek->lineEdit()->setFocus();
     } else {
@@ -433,7 +433,7 @@ void TFormulSkladVstup::ExitVyrobek() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ExitNazev() {
@@ -447,7 +447,7 @@ void TFormulSkladVstup::ExitNazev() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::VyberVyrobku() {
@@ -456,7 +456,13 @@ void TFormulSkladVstup::VyberVyrobku() {
     if (!r_.NactiVyrobek(EditVyrobek->text().trimmed(), true)) return;
     nactiPolozku();
     ukazDisponibilni();
+    doMnozstvi();
+}
+
+// The quantity box takes the focus with its text selected: what is typed replaces it.
+void TFormulSkladVstup::doMnozstvi() {
     EditMnozstvi->lineEdit()->setFocus();
+    EditMnozstvi->lineEdit()->selectAll();
 }
 
 bool TFormulSkladVstup::maKomponenty() const {
@@ -568,7 +574,7 @@ void TFormulSkladVstup::ClickOpravPol() {
     if (!r_.OpravPolozku()) return;
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ClickUlozPol() {

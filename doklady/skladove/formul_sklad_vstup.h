@@ -266,6 +266,7 @@ private:
     QString typDruhu() const;
     // The item's product is mixed from components (it has a recipe) and the family keeps them.
     bool maKomponenty() const;
+    void doMnozstvi();
     void vyberSkladu(EditBox* box);
     // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
     void prenosSkladu(EditBox* box, bool cilovy);

@@ -588,14 +588,10 @@ bool RizeniDokladu::ButtonPrecislujClick() {
         return false;
     }
     if (!n_.AutPrecislPol && !Platform::current().askYesNo(texty::Precislovat)) return false;
-    const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
     const int aktualni = p_->hasRecord() ? int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))) : 0;
-    std::vector<Table::Bookmark> zalozky;
     std::vector<int> cisla;
-    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next()) {
-        zalozky.push_back(p_->bookmark());
+    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next())
         cisla.push_back(int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))));
-    }
     // With the setting, from the item before the current one, keeping its own number.
     size_t od = 0;
     int bezici = 1;
@@ -606,14 +602,23 @@ bool RizeniDokladu::ButtonPrecislujClick() {
                 bezici = cisla[od];
             }
     }
+    std::vector<std::pair<int, int>> presuny;
+    for (size_t i = od; i < cisla.size(); ++i, ++bezici)
+        if (cisla[i] != bezici) presuny.emplace_back(cisla[i], bezici);
+    return presunPolozky(presuny);
+}
+
+// Each item of the first number takes the second, its sub-records with it, in the order given;
+// one transaction.
+bool RizeniDokladu::presunPolozky(const std::vector<std::pair<int, int>>& presuny) {
+    const qint64 cislo = sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU"));
     try {
         Database::Transaction tr(dm_.database());
-        for (size_t i = od; i < zalozky.size(); ++i, ++bezici) {
-            if (cisla[i] == bezici) continue;
-            posunPodrizene(cislo, cisla[i], bezici);
-            p_->gotoBookmark(zalozky[i]);
+        for (const auto& [z, na] : presuny) {
+            posunPodrizene(cislo, z, na);
+            if (!p_->findKey({cislo, z})) continue;
             p_->edit();
-            nastav(*p_, QStringLiteral("PorCis"), bezici);
+            nastav(*p_, QStringLiteral("PorCis"), na);
             p_->post();
         }
         tr.commit();
@@ -661,30 +666,15 @@ bool RizeniDokladu::VlozPredPolozku() {
         VlozPolozku(dalsiPorCis());
         return upravovana(*p_);
     }
-    const qint64 cislo = sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU"));
     const int aktualni = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
-    std::vector<int> cisla;
-    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next()) {
+    // From the last item back, so that each number is free when an item takes it.
+    std::vector<std::pair<int, int>> presuny;
+    for (p_->last(); !p_->bof() && p_->hasRecord(); p_->prior()) {
         const int c = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
-        if (c >= aktualni) cisla.push_back(c);
+        if (c < aktualni) break;
+        presuny.emplace_back(c, c + 1);
     }
-    try {
-        Database::Transaction tr(dm_.database());
-        // From the last item back, so that each number is free when an item takes it.
-        for (auto c = cisla.rbegin(); c != cisla.rend(); ++c) {
-            posunPodrizene(cislo, *c, *c + 1);
-            if (!p_->findKey({cislo, *c})) continue;
-            p_->edit();
-            nastav(*p_, QStringLiteral("PorCis"), *c + 1);
-            p_->post();
-        }
-        tr.commit();
-    } catch (...) {
-        p_->cancel();
-        p_->refresh();
-        ukazChybu(std::current_exception());
-        return false;
-    }
+    if (!presunPolozky(presuny)) return false;
     VlozPolozku(aktualni);
     return upravovana(*p_);
 }

@@ -334,6 +334,7 @@ private:
     // Moves the sub-records (and variant lines) of item `z` to item `na`; inside a transaction.
     void posunPodrizene(qint64 cislo, int z, int na);
     void vratVariantyNove();
+    bool presunPolozky(const std::vector<std::pair<int, int>>& presuny);
 
     TDataCis& dm_;
     const Rodina& rodina_;

@@ -1,6 +1,7 @@
+#include "banka_command.h"
 #include "db_commands.h"
-#include "isdoc_command.h"
 #include "import_command.h"
+#include "isdoc_command.h"
 #include "migrate_command.h"
 #include "util/time_zone.h"
 #include "vyhodnoceni_command.h"
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
         return brix::admin::runVyhodnoceniCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("import-vyrobku"))
         return brix::admin::runImportVyrobkuCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("import-gpc"))
+        return brix::admin::runImportGpcCommand(args.mid(1), out, err);
     return brix::admin::run(args, out, err);
 }

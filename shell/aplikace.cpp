@@ -4,6 +4,7 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "formul_banka_hlav.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
@@ -109,9 +110,9 @@ void Aplikace::obnovStav() {
         // The line of where to begin is a help only; the state shows without it.
     }
     menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
-                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
-                                            db_->storageDescription()
-                                      : koren_,
+                      db_->onServer()
+                          ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
+                          : koren_,
                       prazdny);
 }
 
@@ -243,6 +244,12 @@ void Aplikace::propojPrikazy() {
     m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));
         TFormulSklPol f(pohyby, m);
+        f.showRegister();
+    });
+    // The bank statements, a form made for each use over a header cursor of its own.
+    m->nastavObsluhu(prikaz::Banka, [this, m] {
+        Table hlavicky(dm_->database(), banka::kHlavickyVypisu);
+        TFrmBanka_Hlav f(hlavicky, m);
         f.showRegister();
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {

@@ -110,9 +110,9 @@ void Aplikace::obnovStav() {
         // The line of where to begin is a help only; the state shows without it.
     }
     menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
-                      db_->onServer()
-                          ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
-                          : koren_,
+                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
+                                            db_->storageDescription()
+                                      : koren_,
                       prazdny);
 }
 

@@ -12,6 +12,7 @@
 #include "formulare.h"
 #include "hlavni_okno.h"
 #include "koren.h"
+#include "kontrola_databazi.h"
 #include "nastaveni_form.h"
 #include "o_aplikaci.h"
 #include "platform.h"
@@ -59,6 +60,7 @@ Aplikace::~Aplikace() {
     menu_.reset();
     dm_.reset();
     db_.reset();
+    zamek_.reset();
 }
 
 bool Aplikace::spust() {
@@ -119,6 +121,7 @@ void Aplikace::obnovStav() {
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {
     try {
         db_ = std::move(pripraveno_);
+        zamek_ = std::make_unique<RootLock>(db_->root());
         dm_ = std::make_unique<TDataCis>(*db_);
         doklad::InstalujPravidlaDokladu(*dm_, sklad::NastaveniPohybuBehu);
         InstalujVraceniVariant(*dm_);
@@ -251,6 +254,22 @@ void Aplikace::propojPrikazy() {
         Table hlavicky(dm_->database(), banka::kHlavickyVypisu);
         TFrmBanka_Hlav f(hlavicky, m);
         f.showRegister();
+    });
+    m->nastavObsluhu(prikaz::KontrolaDatabazi, [this] {
+        Platform& p = Platform::current();
+        if (!p.askYesNo(QStringLiteral("Chcete zkontrolovat všechny databáze ?"))) return;
+        p.pushBusyCursor();
+        const KontrolaDatabazi k = ZkontrolujDatabaze(*db_, *zamek_);
+        p.popBusyCursor();
+        if (k.pouzivana) {
+            p.information(vetaDatabazePouzivana());
+            return;
+        }
+        for (const QString& a : k.chybneAdresare)
+            p.warning(vetaChybyVAdresari(a), caption::Varovani);
+        p.information(k.bezChyb() ? QStringLiteral("Databáze jsou v pořádku.")
+                                  : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") +
+                                        k.soubor);
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);

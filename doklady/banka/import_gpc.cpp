@@ -120,7 +120,7 @@ private:
         if (p.kod != Kredit || !cislo || !faktury_.find({c})) {
             ++out_.nesparovane;
             log_.push_back({klic, QStringLiteral("Platba bez faktury vydané"), symbol,
-                            QString::number(double(p.castka) / 100.0, 'f', 2)});
+                            Decimal::fromRaw(p.castka * 100).toString(2)});
             return;
         }
         if (faktury_.field(faktury_.fieldIndex(QStringLiteral("PLATBA"))).asBoolean()) {

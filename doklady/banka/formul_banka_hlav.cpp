@@ -2,6 +2,7 @@
 
 #include "import_gpc.h"
 #include "platform.h"
+#include "util/path_resolver.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -165,13 +166,13 @@ void TFrmBanka_Hlav::openRegister() {
                            QStringLiteral("Druh_Dokl;Cis_Dokl"));
         if (!polozky_.active()) polozky_.open();
         DbGrid2->setTable(&polozky_);
-        DbGrid2->setColumns({{QStringLiteral("Datum"), {}, 10},
-                             {QStringLiteral("PorCis"), {}, 5},
-                             {QStringLiteral("P_V"), {}, 3},
-                             {QStringLiteral("Popis"), {}, 25},
-                             {QStringLiteral("Var_Symbol"), {}, 12},
-                             {QStringLiteral("Cena"), {}, 12},
-                             {QStringLiteral("Firma_Nazev"), {}, 25}});
+        DbGrid2->setColumns({{QStringLiteral("Datum"), s("Datum"), 12},
+                             {QStringLiteral("PorCis"), s("Pol."), 5},
+                             {QStringLiteral("P_V"), s("P/V"), 3},
+                             {QStringLiteral("Popis"), s("Popis"), 25},
+                             {QStringLiteral("Var_Symbol"), s("Var. symbol"), 12},
+                             {QStringLiteral("Cena"), s("Částka"), 12},
+                             {QStringLiteral("Firma_Nazev"), s("Firma"), 25}});
     } catch (const StorageError& e) {
         reportStorageError(e);
     }

@@ -10,11 +10,6 @@ namespace brix {
 
 namespace {
 
-qint64 count(Database& db, const QString& sql) {
-    Statement st = db.prepare(sql);
-    return st.step() ? st.columnInt(0) : 0;
-}
-
 // The condition under which a stored value is not one of its field's kind (SQLite keeps any
 // value in any column): a text that is not text or is too long, a number that is no number, a
 // date that is no ISO date, a logical value other than 0 and 1.
@@ -71,58 +66,65 @@ QStringList checkStoreIntegrity(Database& db, bool* reindexed) {
 }
 
 QVector<TableFinding> checkDirectoryTables(Database& db, const QString& directory) {
-    QVector<TableFinding> out;
     const QStringList stored = db.storedTables();
+    return checkDirectoryTables(db, directory, stored);
+}
+
+QVector<TableFinding> checkDirectoryTables(Database& db, const QString& directory,
+                                           const QStringList& stored) {
+    QVector<TableFinding> out;
     for (const TableDef& def : db.catalogue().tables()) {
         if (def.directory.compare(directory, Qt::CaseInsensitive) != 0) continue;
         if (!stored.contains(def.sqlName)) continue;
         const QString tab = sqlIdentifier(def.sqlName);
-        auto nalez = [&](const QString& text) { out.push_back({def.address(), text}); };
+        // An empty table has no faulty record of its own (its items may still lack it): a small
+        // statement spares the large one.
+        bool prazdna = false;
+        {
+            Statement st = db.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(tab));
+            prazdna = !st.step() || st.columnInt(0) == 0;
+        }
         const QStringList sloupce = db.physicalColumns(def);
         auto ma = [&](const QString& f) { return sloupce.contains(f.toLower()); };
 
-        // Duplicate keys: blanks are NULL and group together, as the cursor compares them.
-        if (!def.primaryKey.isEmpty()) {
-            QStringList k;
-            for (const QString& f : def.primaryKey)
-                if (ma(f)) k << sqlIdentifier(f);
-            if (!k.isEmpty()) {
-                const qint64 n = count(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 "
-                                                          "GROUP BY %2 HAVING count(*) > 1)")
-                                               .arg(tab, k.join(QLatin1Char(','))));
-                if (n > 0)
-                    nalez(QStringLiteral("%1 hodnot klíče (%2) je uloženo víckrát")
-                              .arg(n)
-                              .arg(def.primaryKey.join(QLatin1Char(';'))));
-            }
-        }
-        // Required fields and kinds in one pass over the table.
+        // One pass over the table answers every check of it, each a column: its count of
+        // faulty records, and what the finding says (the count standing for "%1"), and to which
+        // table it belongs.
         QStringList soucty;
-        QStringList popisy;
+        struct Popis {
+            QString table, text;
+        };
+        QVector<Popis> popisy;
+        // Duplicate keys: blanks are NULL and group together, as the cursor compares them.
+        QStringList k;
+        for (const QString& f : def.primaryKey)
+            if (ma(f)) k << sqlIdentifier(f);
+        if (!k.isEmpty() && !prazdna) {
+            soucty << QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 GROUP BY %2 "
+                                     "HAVING count(*) > 1))")
+                          .arg(tab, k.join(QLatin1Char(',')));
+            popisy.push_back({def.address(), QStringLiteral("%1 hodnot klíče (") +
+                                                 def.primaryKey.join(QLatin1Char(';')) +
+                                                 QStringLiteral(") je uloženo víckrát")});
+        }
         for (const FieldDef& f : def.fields) {
-            if (!ma(f.name)) continue;
+            if (prazdna || !ma(f.name)) continue;
             if (f.required) {
                 soucty << QStringLiteral("sum(%1 IS NULL)").arg(sqlIdentifier(f.name));
-                popisy << QStringLiteral("pole ") + f.name +
-                              QStringLiteral(" nemá povinnou hodnotu u %1 vět");
+                popisy.push_back({def.address(), QStringLiteral("pole ") + f.name +
+                                                     QStringLiteral(" nemá povinnou hodnotu u %1 "
+                                                                    "vět")});
             }
-            if (!db.onServer()) {
-                const QString c = spatnyDruh(f);
-                if (c.isEmpty()) continue;
-                soucty << QStringLiteral("sum(%1)").arg(c);
-                popisy << QStringLiteral("pole ") + f.name +
-                              QStringLiteral(" má u %1 vět hodnotu jiného druhu") +
-                              (f.kind == FieldKind::Text
-                                   ? QStringLiteral(" nebo delší než %1 znaků").arg(f.size)
-                                   : QString());
-            }
-        }
-        if (!soucty.isEmpty()) {
-            Statement st = db.prepare(
-                QStringLiteral("SELECT %1 FROM %2").arg(soucty.join(QLatin1Char(',')), tab));
-            if (st.step())
-                for (int i = 0; i < soucty.size(); ++i)
-                    if (const qint64 n = st.columnInt(i); n > 0) nalez(popisy[i].arg(n));
+            if (db.onServer()) continue;
+            const QString c = spatnyDruh(f);
+            if (c.isEmpty()) continue;
+            soucty << QStringLiteral("sum(%1)").arg(c);
+            popisy.push_back(
+                {def.address(), QStringLiteral("pole ") + f.name +
+                                    QStringLiteral(" má u %1 vět hodnotu jiného druhu") +
+                                    (f.kind == FieldKind::Text
+                                         ? QStringLiteral(" nebo delší než %1 znaků").arg(f.size)
+                                         : QString())});
         }
         // Items whose master is missing.
         for (const DetailRule& r : def.detailRules) {
@@ -134,15 +136,20 @@ QVector<TableFinding> checkDirectoryTables(Database& db, const QString& director
                              .arg(sqlIdentifier(r.masterFields[i]),
                                   sqlIdentifier(r.detailFields[i]));
             if (rovno.isEmpty()) continue;
-            const qint64 n = count(
-                db, QStringLiteral("SELECT count(*) FROM %1 d WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM %2 m WHERE %3)")
-                        .arg(sqlIdentifier(d->sqlName), tab, rovno.join(QLatin1String(" AND "))));
-            if (n > 0)
-                out.push_back(
-                    {d->address(),
-                     QStringLiteral("%1 vět nemá hlavičku v %2").arg(n).arg(def.address())});
+            soucty << QStringLiteral("(SELECT count(*) FROM %1 d WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM %2 m WHERE %3))")
+                          .arg(sqlIdentifier(d->sqlName), tab, rovno.join(QLatin1String(" AND ")));
+            popisy.push_back(
+                {d->address(), QStringLiteral("%1 vět nemá hlavičku v ") + def.address()});
         }
+        if (soucty.isEmpty()) continue;
+        Statement st =
+            db.prepare((prazdna ? QStringLiteral("SELECT %1") : QStringLiteral("SELECT %1 FROM %2"))
+                           .arg(soucty.join(QLatin1Char(',')), tab));
+        if (!st.step()) continue;
+        for (int i = 0; i < soucty.size(); ++i)
+            if (const qint64 n = st.columnInt(i); n > 0)
+                out.push_back({popisy[i].table, popisy[i].text.arg(n)});
     }
     return out;
 }

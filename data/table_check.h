@@ -24,6 +24,9 @@ QStringList checkStoreIntegrity(Database& db, bool* reindexed = nullptr);
 
 // The findings of the tables of one catalogue directory (as the catalogue spells it, any case).
 QVector<TableFinding> checkDirectoryTables(Database& db, const QString& directory);
+// The same with the store's tables (Database::storedTables) read once for several directories.
+QVector<TableFinding> checkDirectoryTables(Database& db, const QString& directory,
+                                           const QStringList& stored);
 
 // Copies the SQLite database of a root into `file` page by page while the root stays in use
 // (SQLite's online backup); the copy is a database of the same content. False with a Czech

@@ -50,8 +50,9 @@ KontrolaDatabazi ZkontrolujDatabaze(Database& db, RootLock& zamek) {
     for (const QString& t : checkStoreIntegrity(db, &out.indexyObnoveny))
         out.nalezy << QStringLiteral("Databáze: ") + t;
     if (out.indexyObnoveny) out.nalezy << QStringLiteral("Databáze: indexy byly znovu vytvořeny");
+    const QStringList ulozene = db.storedTables();
     for (const QString& a : AdresareKontroly()) {
-        const QVector<TableFinding> n = checkDirectoryTables(db, a);
+        const QVector<TableFinding> n = checkDirectoryTables(db, a, ulozene);
         if (n.isEmpty()) continue;
         out.chybneAdresare << a;
         for (const TableFinding& f : n)

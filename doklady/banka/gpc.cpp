@@ -15,17 +15,18 @@ struct Chyba {
     QString text;
 };
 
-// One record sliced by its columns.
+// One record sliced by its columns: digits are checked and read in place, only the fields kept
+// become texts of their own.
 class Veta {
 public:
-    explicit Veta(const QString& text) : text_(text) {}
+    explicit Veta(QStringView text) : text_(text) {}
 
-    QString text(int od, int delka) const { return text_.mid(od, delka); }
+    QString text(int od, int delka) const { return text_.mid(od, delka).toString(); }
 
-    QString cislice(int od, int delka, const char* pole) const {
-        const QString t = text(od, delka);
+    QStringView cislice(int od, int delka, const char* pole) const {
+        const QStringView t = text_.mid(od, delka);
         for (QChar c : t)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            if (c.unicode() < u'0' || c.unicode() > u'9')
                 throw Chyba{QStringLiteral("pole %1 (sloupec %2) obsahuje jiný znak než číslici")
                                 .arg(QLatin1String(pole))
                                 .arg(od + 1)};
@@ -33,13 +34,16 @@ public:
     }
 
     qint64 cislo(int od, int delka, const char* pole) const {
-        return cislice(od, delka, pole).toLongLong();
+        qint64 v = 0;
+        for (QChar c : cislice(od, delka, pole))
+            v = v * 10 + (c.unicode() - u'0');
+        return v;
     }
 
     QDate datum(int od, const char* pole) const {
-        const QString t = cislice(od, 6, pole);
-        const int rr = t.mid(4, 2).toInt();
-        const QDate d(rr < 80 ? 2000 + rr : 1900 + rr, t.mid(2, 2).toInt(), t.left(2).toInt());
+        const int ddmmrr = int(cislo(od, 6, pole));
+        const int rr = ddmmrr % 100;
+        const QDate d(rr < 80 ? 2000 + rr : 1900 + rr, ddmmrr / 100 % 100, ddmmrr / 10000);
         if (!d.isValid())
             throw Chyba{QStringLiteral("pole %1 (sloupec %2) není platné datum DDMMRR")
                             .arg(QLatin1String(pole))
@@ -70,19 +74,19 @@ public:
     }
 
 private:
-    const QString& text_;
+    QStringView text_;
 };
 
 QString vpravoBezMezer(const QString& t) {
     qsizetype n = t.size();
     while (n > 0 && t[n - 1].isSpace())
         --n;
-    return t.left(n);
+    return n == t.size() ? t : t.left(n);
 }
 
 VypisGpc ctiHlavicku(const Veta& v) {
     VypisGpc h;
-    h.ucet = v.cislice(3, 16, "účet");
+    h.ucet = v.cislice(3, 16, "účet").toString();
     h.nazev = vpravoBezMezer(v.text(19, 20));
     h.datumStarehoZustatku = v.datum(39, "datum starého zůstatku");
     h.staryZustatek = v.zustatek(45, "starý zůstatek");
@@ -94,21 +98,23 @@ VypisGpc ctiHlavicku(const Veta& v) {
     return h;
 }
 
-PolozkaGpc ctiPolozku(const Veta& v) {
+// An item of the statement `h`; its own account shares the header's text when it is the same.
+PolozkaGpc ctiPolozku(const Veta& v, const VypisGpc& h) {
     PolozkaGpc p;
-    p.ucet = v.cislice(3, 16, "účet");
-    p.predcisliProti = v.cislice(19, 6, "předčíslí protiúčtu");
-    p.cisloProti = v.cislice(25, 10, "protiúčet");
+    const QStringView ucet = v.cislice(3, 16, "účet");
+    p.ucet = ucet == h.ucet ? h.ucet : ucet.toString();
+    p.predcisliProti = v.cislice(19, 6, "předčíslí protiúčtu").toString();
+    p.cisloProti = v.cislice(25, 10, "protiúčet").toString();
     p.idTransakce = vpravoBezMezer(v.text(35, 13));
     p.castka = v.cislo(48, 12, "částka");
     p.kod = int(v.cislo(60, 1, "kód účtování"));
     if (p.kod != Debet && p.kod != Kredit && p.kod != StornoDebetu && p.kod != StornoKreditu)
         throw Chyba{QStringLiteral("kód účtování (sloupec 61) není 1, 2, 4 ani 5")};
-    p.varSymbol = v.cislice(61, 10, "variabilní symbol");
+    p.varSymbol = v.cislice(61, 10, "variabilní symbol").toString();
     v.cislice(71, 2, "kód banky");
-    p.kodBanky = v.cislice(73, 4, "kód banky");
-    p.konstSymbol = v.cislice(77, 4, "konstantní symbol");
-    p.specSymbol = v.cislice(81, 10, "specifický symbol");
+    p.kodBanky = v.cislice(73, 4, "kód banky").toString();
+    p.konstSymbol = v.cislice(77, 4, "konstantní symbol").toString();
+    p.specSymbol = v.cislice(81, 10, "specifický symbol").toString();
     p.datumValuty = v.datum(91, "datum valuty");
     p.nazev = vpravoBezMezer(v.text(97, 20));
     v.cislice(117, 1, "měna");
@@ -195,7 +201,7 @@ CteniGpc ctiGpc(const QByteArray& bytes, const QString& soubor) {
                 if (!otevreny)
                     return chyba(radek,
                                  QStringLiteral("položka (075) před hlavičkou výpisu (074)"));
-                PolozkaGpc p = ctiPolozku(Veta(t));
+                PolozkaGpc p = ctiPolozku(Veta(t), *otevreny);
                 if (p.ucet != otevreny->ucet)
                     return chyba(radek, QStringLiteral("položka patří k jinému účtu (%1) než "
                                                        "výpis (%2)")

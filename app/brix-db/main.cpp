@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         zamek = std::make_unique<brix::RootLock>(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("check"))
         return brix::admin::runCheckCommand(args.mid(1), zamek.get(), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("stats"))
+        return brix::admin::runStatsCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("backup"))
         return brix::admin::runBackupCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("migrate"))

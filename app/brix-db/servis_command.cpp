@@ -3,6 +3,7 @@
 #include "database.h"
 #include "kontrola_databazi.h"
 #include "root_lock.h"
+#include "statistiky.h"
 #include "storage_error.h"
 #include "table_check.h"
 
@@ -52,6 +53,25 @@ int runBackupCommand(const QStringList& args, QTextStream& out, QTextStream& err
             return 1;
         }
         out << cil << '\n';
+        return 0;
+    } catch (const StorageError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+}
+
+int runStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    auto datum = [](const QString& t) {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
+    };
+    if (args.size() != 3 || !datum(args[1]).isValid() || !datum(args[2]).isValid()) {
+        err << "Použití: brix-db stats ROOT OD DO (data dd.MM.yyyy)\n";
+        return 2;
+    }
+    try {
+        auto db = Database::open(args[0], {.create = false, .upgrade = false});
+        out << SpoctiStatistiky(*db, datum(args[1]), datum(args[2])).json() << '\n';
         return 0;
     } catch (const StorageError& e) {
         err << e.message() << '\n';

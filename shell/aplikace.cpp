@@ -11,9 +11,10 @@
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
-#include "koren.h"
 #include "kontrola_databazi.h"
+#include "koren.h"
 #include "nastaveni_form.h"
+#include "nulovani.h"
 #include "o_aplikaci.h"
 #include "platform.h"
 #include "pravidla_dokladu.h"
@@ -267,9 +268,32 @@ void Aplikace::propojPrikazy() {
         }
         for (const QString& a : k.chybneAdresare)
             p.warning(vetaChybyVAdresari(a), caption::Varovani);
-        p.information(k.bezChyb() ? QStringLiteral("Databáze jsou v pořádku.")
-                                  : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") +
-                                        k.soubor);
+        p.information(k.bezChyb()
+                          ? QStringLiteral("Databáze jsou v pořádku.")
+                          : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") + k.soubor);
+    });
+    m->nastavObsluhu(prikaz::NulovaniPromennych, [this] {
+        Platform& p = Platform::current();
+        QString heslo;
+        // Any other answer ends the command without a word.
+        if (!p.inputQuery(TitulekHeslaNulovani(), QString(), heslo, true) ||
+            heslo != QString::fromUtf16(kHesloNulovani))
+            return;
+        p.pushBusyCursor();
+        const VysledekNulovani v =
+            Nuluj(*db_, *zamek_, PrihlasenyUzivatel(), sklad::NastaveniPohybuBehu(),
+                  [&p](const QString& otazka) {
+                      p.popBusyCursor();
+                      const bool znovu = p.askOkCancel(otazka, QStringLiteral("Chyba nulování"));
+                      p.pushBusyCursor();
+                      return znovu;
+                  });
+        p.popBusyCursor();
+        if (v.zprava().isEmpty()) return;
+        if (v.stav == VysledekNulovani::Stav::Provedeno)
+            p.information(v.zprava());
+        else
+            p.error(v.zprava());
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);

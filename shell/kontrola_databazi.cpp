@@ -1,5 +1,6 @@
 #include "kontrola_databazi.h"
 
+#include "catalogue.h"
 #include "codec.h"
 #include "table_check.h"
 #include "util/path_resolver.h"
@@ -11,20 +12,7 @@
 namespace brix {
 
 const QStringList& AdresareKontroly() {
-    static const QStringList a = {QStringLiteral("Banka"),
-                                  QStringLiteral("Ciselnik"),
-                                  QStringLiteral("Ext_Ucty\\DodListy"),
-                                  QStringLiteral("Ext_Ucty\\FaPrij"),
-                                  QStringLiteral("Ext_Ucty\\FaVydane"),
-                                  QStringLiteral("Ext_Ucty\\PrijZb"),
-                                  QStringLiteral("Filtr"),
-                                  QStringLiteral("Int_Ucty\\Prijem"),
-                                  QStringLiteral("Int_Ucty\\Vydej"),
-                                  QStringLiteral("Nastaven"),
-                                  QStringLiteral("Pokladna\\Obchod"),
-                                  QStringLiteral("Objednav\\Prijate"),
-                                  QStringLiteral("Objednav\\Vydane"),
-                                  QStringLiteral("Sklady")};
+    static const QStringList a = Catalogue::dataDirectories();
     return a;
 }
 

@@ -12,7 +12,7 @@
 
 namespace brix {
 
-// The table directories checked, in this order.
+// The table directories checked, in this order: the catalogue's data directories.
 const QStringList& AdresareKontroly();
 
 inline constexpr char16_t kSouborKontrolyDat[] = u"Reporty\\kontrola_dat.txt";

@@ -67,7 +67,8 @@ void prijemka(Database& db, sklad::KontextPohybu& kontext, Table& cisUctu, Table
     hlavicky.post();
     const sklad::RodinaDokladu& rodina = *doklad::prijemka().sklad;
     int porCis = 0;
-    for (const RadekZasoby& r : radky) {
+    // A line of the level's product; `hodnota` its line total.
+    auto radek = [&](const RadekZasoby& r, Decimal mnozstvi, Decimal hodnota) {
         polozky.insert();
         polozky[s("CIS_UCTU")].setInteger(cislo);
         polozky[s("PorCis")].setInteger(++porCis);
@@ -76,42 +77,27 @@ void prijemka(Database& db, sklad::KontextPohybu& kontext, Table& cisUctu, Table
         polozky[s("Nazev")].setString(r.nazev);
         polozky[s("DruhMn")].setString(r.druhMn);
         polozky[s("Cis_Sklad")].setString(sklad);
-        polozky[s("Mnozstvi")].setDecimal(r.ks);
-        if (!r.ks.isZero()) {
-            const Decimal jednotkova = r.kc / r.ks;
+        polozky[s("Mnozstvi")].setDecimal(mnozstvi);
+        if (!mnozstvi.isZero())
             for (const char* pole : {"Zakl_Cena_Zobr", "Cena_Zobr", "Cena_Skl"})
-                polozky[s(pole)].setDecimal(jednotkova);
-        }
-        // The line totals are the level's value: a level of no quantity carries it alone.
-        polozky[s("Cena_ZobrC")].setDecimal(r.kc);
-        polozky[s("Cena_SklC")].setDecimal(r.kc);
+                polozky[s(pole)].setDecimal(hodnota / mnozstvi);
+        polozky[s("Cena_ZobrC")].setDecimal(hodnota);
+        polozky[s("Cena_SklC")].setDecimal(hodnota);
         polozky[s("Rabat")].setInteger(0);
         polozky[s("Stav")].setString(s("P"));
         polozky[s("Druh_Pol")].setString(s("S"));
         polozky[s("Faktor")].setInteger(1);
         kontext.ZmenaRezervacePolozky(rodina, polozky, false);
         polozky.post();
+    };
+    for (const RadekZasoby& r : radky) {
+        // A level of no quantity carries its value alone (a line of no quantity).
+        radek(r, r.ks, r.kc);
         // The unit price keeps four places: what its product with the quantity misses of the
-        // level's value follows as a value correction (a line of no quantity).
+        // level's value follows as a value correction.
         if (r.ks.isZero()) continue;
         const Decimal rozdil = r.kc - (r.kc / r.ks) * r.ks;
-        if (rozdil.isZero()) continue;
-        polozky.insert();
-        polozky[s("CIS_UCTU")].setInteger(cislo);
-        polozky[s("PorCis")].setInteger(++porCis);
-        polozky[s("Cis_Vyr")].setInteger(r.cisVyr);
-        polozky[s("ObjCis")].setString(r.objCis);
-        polozky[s("Nazev")].setString(r.nazev);
-        polozky[s("DruhMn")].setString(r.druhMn);
-        polozky[s("Cis_Sklad")].setString(sklad);
-        polozky[s("Mnozstvi")].setInteger(0);
-        polozky[s("Cena_ZobrC")].setDecimal(rozdil);
-        polozky[s("Cena_SklC")].setDecimal(rozdil);
-        polozky[s("Rabat")].setInteger(0);
-        polozky[s("Stav")].setString(s("P"));
-        polozky[s("Druh_Pol")].setString(s("S"));
-        polozky[s("Faktor")].setInteger(1);
-        polozky.post();
+        if (!rozdil.isZero()) radek(r, Decimal(), rozdil);
     }
     DalsiCisloUctu(cisUctu, s("C"), druh, cislo);
     v.prijemky << cislo;

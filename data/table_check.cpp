@@ -143,9 +143,9 @@ QVector<TableFinding> checkDirectoryTables(Database& db, const QString& director
                 {d->address(), QStringLiteral("%1 vět nemá hlavičku v ") + def.address()});
         }
         if (soucty.isEmpty()) continue;
-        Statement st =
-            db.prepare((prazdna ? QStringLiteral("SELECT %1") : QStringLiteral("SELECT %1 FROM %2"))
-                           .arg(soucty.join(QLatin1Char(',')), tab));
+        // An empty table answers only what its items lack: no FROM, one row all the same.
+        Statement st = db.prepare(QStringLiteral("SELECT ") + soucty.join(QLatin1Char(',')) +
+                                  (prazdna ? QString() : QStringLiteral(" FROM ") + tab));
         if (!st.step()) continue;
         for (int i = 0; i < soucty.size(); ++i)
             if (const qint64 n = st.columnInt(i); n > 0)

@@ -1,6 +1,7 @@
 #include "vypisy.h"
 
 #include "key_lookup.h"
+#include "query.h"
 #include "table.h"
 
 namespace brix::banka {
@@ -243,38 +244,43 @@ UzavreniVypisu uzavriVypis(Database& db, const KlicVypisu& k) {
         out.jizUzavren = true;
         return out;
     }
-    Table f(db, kFakturyVydane);
-    f.open();
-    Table t(db, kPolozkyVypisu);
-    proPolozky(t, k, [&](Table& p) {
-        if (p[s("Status")].asInteger() != 0 || p[s("P_V")].asString() != QLatin1String("P")) return;
-        const QString odkaz = p[s("Odkaz")].asString().trimmed();
-        if (odkaz.isEmpty()) return;
+    // The items are read first; each applied one and its invoice are then written by their keys.
+    KeyLookup f(db, kFakturyVydane, {s("CIS_UCTU")}, QString(),
+                {s("CIS_UCTU"), s("CENA_CELK"), s("ZAPLACENO")});
+    Query zaplat(db, s("UPDATE \"Ext_Ucty\\FaVydane\\Hla_FaV\" SET ZAPLACENO = :zaplaceno, "
+                       "PLATBA = :platba, Datum_Zaplac = :datum WHERE CIS_UCTU = :cislo"));
+    Query zauctuj(db, s("UPDATE \"Banka\\Banka_Pol\" SET Status = 1 WHERE Druh_Dokl = :druh AND "
+                        "Cis_Dokl = :cislo AND PorCis = :porcis"));
+    zauctuj.setParam(s("druh"), k.druh);
+    zauctuj.setParam(s("cislo"), k.cislo);
+    for (const PolozkaVypisu& p : polozkyVypisu(db, k)) {
+        if (p.status != 0 || p.pv != QLatin1String("P")) continue;
+        const QString odkaz = p.odkaz.trimmed();
+        if (odkaz.isEmpty()) continue;
         bool cislo = false;
         const qlonglong c = odkaz.toLongLong(&cislo);
-        if (!cislo || !f.findKey({c})) {
-            out.chybne << int(p[s("PorCis")].asInteger());
-            return;
+        if (!cislo || !f.find({c})) {
+            out.chybne << p.porCis;
+            continue;
         }
-        const Decimal celkem = f[s("CENA_CELK")].asDecimal();
-        const Decimal zaplaceno = f[s("ZAPLACENO")].asDecimal() + p[s("Cena")].asDecimal();
-        f.edit();
-        f[s("ZAPLACENO")].setDecimal(zaplaceno);
+        const Decimal celkem = f.field(1).asDecimal();
+        // A blank amount paid is nothing paid yet.
+        const Decimal zaplaceno = f.field(2).asDecimal() + p.cena;
         const bool platba = celkem <= zaplaceno;
-        f[s("PLATBA")].setBoolean(platba);
-        if (platba)
-            f[s("Datum_Zaplac")].setValue(p[s("Datum")].asDate());
-        else
-            f[s("Datum_Zaplac")].setValue(QVariant());
-        f.post();
+        zaplat.setParam(s("zaplaceno"), zaplaceno.toDouble());
+        zaplat.setParam(s("platba"), platba ? 1 : 0);
+        zaplat.setParam(s("datum"), platba && p.datum.isValid()
+                                        ? QVariant(p.datum.toString(Qt::ISODate))
+                                        : QVariant());
+        zaplat.setParam(s("cislo"), c);
+        zaplat.execute();
         if (zaplaceno > celkem)
             out.preplacene << QString::number(c) + QLatin1Char(';') +
                                   (zaplaceno - celkem).toString(2);
-        p.edit();
-        p[s("Status")].setInteger(1);
-        p.post();
+        zauctuj.setParam(s("porcis"), p.porCis);
+        zauctuj.execute();
         ++out.zauctovane;
-    });
+    }
     if (out.chybne.isEmpty()) {
         h.edit();
         h[s("Status")].setInteger(1);

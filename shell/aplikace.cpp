@@ -39,14 +39,7 @@ namespace brix {
 
 void PropojZpravySPlatformou() {
     setMessageHook([](MessageKind kind, const QString& cap, const QString& text) {
-        MessageBox box;
-        box.caption = cap;
-        box.text = text;
-        box.icon = kind == MessageKind::Error     ? MessageIcon::Error
-                   : kind == MessageKind::Warning ? MessageIcon::Warning
-                                                  : MessageIcon::Information;
-        box.buttons = Button::Ok;
-        Platform::current().messageBox(box);
+        Platform::current().tellUser(kind, cap, text);
     });
 }
 
@@ -113,9 +106,9 @@ void Aplikace::obnovStav() {
         // The line of where to begin is a help only; the state shows without it.
     }
     menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
-                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
-                                            db_->storageDescription()
-                                      : koren_,
+                      db_->onServer()
+                          ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
+                          : koren_,
                       prazdny);
 }
 

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "datacis.h"
+#include "demo_banka.h"
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
@@ -46,6 +47,8 @@ VysledekDema VytvorDemo(const QString& koren) {
         demo::NaplnSklad(db);
         demo::NaplnRokDokladu(db);
         demo::ZapisCenikDodavatele(db);
+        // Last: the statements pay the issued invoices the stages before made.
+        demo::NaplnBanku(db);
         {
             Table t(db, QStringLiteral("Ciselnik\\Sklady"));
             t.open();

@@ -4,14 +4,17 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "formul_banka_hlav.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
+#include "kontrola_databazi.h"
 #include "koren.h"
 #include "nastaveni_form.h"
+#include "nulovani.h"
 #include "o_aplikaci.h"
 #include "platform.h"
 #include "pravidla_dokladu.h"
@@ -51,6 +54,7 @@ Aplikace::~Aplikace() {
     menu_.reset();
     dm_.reset();
     db_.reset();
+    zamek_.reset();
 }
 
 bool Aplikace::spust() {
@@ -111,6 +115,7 @@ void Aplikace::obnovStav() {
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {
     try {
         db_ = std::move(pripraveno_);
+        zamek_ = std::make_unique<RootLock>(db_->root());
         dm_ = std::make_unique<TDataCis>(*db_);
         doklad::InstalujPravidlaDokladu(*dm_, sklad::NastaveniPohybuBehu);
         InstalujVraceniVariant(*dm_);
@@ -237,6 +242,51 @@ void Aplikace::propojPrikazy() {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));
         TFormulSklPol f(pohyby, m);
         f.showRegister();
+    });
+    // The bank statements, a form made for each use over a header cursor of its own.
+    m->nastavObsluhu(prikaz::Banka, [this, m] {
+        Table hlavicky(dm_->database(), banka::kHlavickyVypisu);
+        TFrmBanka_Hlav f(hlavicky, m);
+        f.showRegister();
+    });
+    m->nastavObsluhu(prikaz::KontrolaDatabazi, [this] {
+        Platform& p = Platform::current();
+        if (!p.askYesNo(QStringLiteral("Chcete zkontrolovat všechny databáze ?"))) return;
+        p.pushBusyCursor();
+        const KontrolaDatabazi k = ZkontrolujDatabaze(*db_, *zamek_);
+        p.popBusyCursor();
+        if (k.pouzivana) {
+            p.information(vetaDatabazePouzivana());
+            return;
+        }
+        for (const QString& a : k.chybneAdresare)
+            p.warning(vetaChybyVAdresari(a), caption::Varovani);
+        p.information(k.bezChyb()
+                          ? QStringLiteral("Databáze jsou v pořádku.")
+                          : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") + k.soubor);
+    });
+    m->nastavObsluhu(prikaz::NulovaniPromennych, [this] {
+        Platform& p = Platform::current();
+        QString heslo;
+        // Any other answer ends the command without a word.
+        if (!p.inputQuery(TitulekHeslaNulovani(), QString(), heslo, true) ||
+            heslo != QString::fromUtf16(kHesloNulovani))
+            return;
+        p.pushBusyCursor();
+        const VysledekNulovani v =
+            Nuluj(*db_, *zamek_, PrihlasenyUzivatel(), sklad::NastaveniPohybuBehu(),
+                  [&p](const QString& otazka) {
+                      p.popBusyCursor();
+                      const bool znovu = p.askOkCancel(otazka, QStringLiteral("Chyba nulování"));
+                      p.pushBusyCursor();
+                      return znovu;
+                  });
+        p.popBusyCursor();
+        if (v.zprava().isEmpty()) return;
+        if (v.stav == VysledekNulovani::Stav::Provedeno)
+            p.information(v.zprava());
+        else
+            p.error(v.zprava());
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);

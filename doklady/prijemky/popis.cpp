@@ -41,7 +41,9 @@ std::vector<sklad::Pohyb> pohyby(const sklad::PolozkaKUctovani& x) {
                 zpravaPohybu(ZpravaPohybu::NulovyFaktor, {textPole(p, x.nastaveni.klicVyrobku)}));
     }
     m.oceneni = Oceneni::Pevne;
-    m.hodnota = u * m.mnozstvi;
+    // A line of no quantity moves value alone: its line total is a value correction of its
+    // warehouse (the zeroing carries a stock level of value without quantity so).
+    m.hodnota = m.mnozstvi.isZero() ? castkaPole(p, QStringLiteral("Cena_SklC")) : u * m.mnozstvi;
     m.jednotkovaHodnota = u;
     m.pCena = castkaPole(p, QStringLiteral("Cena_ZobrC"));
     m.rezervace = -m.mnozstvi;

@@ -136,13 +136,20 @@ TEST_F(StartTest, EmployeeWithoutRightsGetsOnlyTheCommandsWithoutARight) {
     ASSERT_EQ(ui.shownMessages().size(), 1);
     EXPECT_TRUE(ui.shownMessages().front().text.contains(QStringLiteral("zásuvka není")));
     EXPECT_EQ(ui.beeps(), 1);
-    // "Převodka" opens the transfer register; a command whose form is not built yet says so.
+    // "Převodka" opens the transfer register, "&Banka" the bank statements.
     ui.clearShown();
     ui.answerModal([](QDialog& d) { d.reject(); }, QStringLiteral("TFormulIVydGrid"));
     m->spustPrikaz(prikaz::Prevodka);
+    bool banka = false;
+    ui.answerModal(
+        [&banka](QDialog& d) {
+            banka = d.windowTitle() == QStringLiteral("Bankovní výpisy");
+            d.reject();
+        },
+        QStringLiteral("FrmBanka_Hlav"));
     m->spustPrikaz(prikaz::Banka);
-    ASSERT_EQ(ui.shownMessages().size(), 1);
-    EXPECT_EQ(ui.shownMessages().front().text, QStringLiteral("Připravuje se"));
+    EXPECT_TRUE(banka);
+    EXPECT_TRUE(ui.shownMessages().isEmpty());
     // "Ko&nec" closes the main window.
     m->show();
     m->spustPrikaz(prikaz::Konec);

@@ -83,6 +83,10 @@ struct PopisTisku {
     // The VAT recapitulation per rate of the items (an invoice's) as the detail after the
     // table details: Sazba, Zaklad, DPH, Celkem in CZK, ZakladCizi, DPHCizi in the currency.
     bool rekapitulaceDph = false;
+    // The QR payment's text (QRPlatbaFaktury: empty when nothing remains to pay or the own
+    // company has no IBAN) as the printed record's field "QRPlatba", for a barcode element of
+    // symbology "QR kód".
+    bool qrPlatba = false;
     QString poleVarianty; // the header field of the print variant ("Var_TiskFa")
     // The setting that gives the variant while VARTISKUCTUNASTAV is on (always, for a family
     // without the header field); null: none.

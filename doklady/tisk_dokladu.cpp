@@ -3,6 +3,7 @@
 #include "bridge.h"
 #include "database.h"
 #include "faktura.h"
+#include "qr_platba.h"
 #include "report_source.h"
 #include "rodina.h"
 #include "table.h"
@@ -54,6 +55,15 @@ TiskDokladu::TiskDokladu(Database& db, const Rodina& rodina, int cislo,
 
     auto master = std::make_unique<Table>(db, t.tabulka.isEmpty() ? rodina.hlavicka : t.tabulka);
     master->setIndexName(QString());
+    if (t.qrPlatba) {
+        QString qr;
+        faktura::CteniFaktur cteni(db);
+        if (const std::optional<faktura::Faktura> f = cteni.nacti(tisteny))
+            qr = faktura::QRPlatbaFaktury(*f, udajeFirmy());
+        master->addCalculatedField({QStringLiteral("QRPlatba"), FieldKind::Text, 250});
+        master->onCalcFields.add(
+            [qr](Table& m) { m.field(QStringLiteral("QRPlatba")).setString(qr); });
+    }
     master->open();
     master->setRange({tisteny}, {tisteny});
     master->first();

@@ -4,6 +4,8 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "formul_dl_grid.h"
+#include "formul_fav_grid.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
@@ -109,9 +111,9 @@ void Aplikace::obnovStav() {
         // The line of where to begin is a help only; the state shows without it.
     }
     menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
-                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
-                                            db_->storageDescription()
-                                      : koren_,
+                      db_->onServer()
+                          ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
+                          : koren_,
                       prazdny);
 }
 
@@ -239,6 +241,30 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The delivery notes and the issued invoices, each register made when first opened and
+    // kept. Their entry forms are the families' own, handed to the registers by their openers.
+    auto dodaciListy = std::make_shared<std::unique_ptr<TFormulDLGrid>>();
+    m->nastavObsluhu(prikaz::DodaciList, [this, m, dodaciListy, vybery, c = &ciselniky] {
+        if (!*dodaciListy) {
+            *dodaciListy = std::make_unique<TFormulDLGrid>(
+                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                TFormulDLGrid::OtevreniVstupu(), m);
+            (*dodaciListy)->setVybery(vybery(c));
+        }
+        (*dodaciListy)->showRegister();
+    });
+    auto faktury = std::make_shared<std::unique_ptr<TFormulFaVGrid>>();
+    m->nastavObsluhu(prikaz::FakturaVydana, [this, m, faktury, vybery, c = &ciselniky] {
+        // Invoices are edited apart from the stock they were made from: the user says so first.
+        if (!Platform::current().askYesNo(TFormulFaVGrid::kOtazkaMenu)) return;
+        if (!*faktury) {
+            *faktury = std::make_unique<TFormulFaVGrid>(
+                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                TFormulFaVGrid::OtevreniVstupu(), m);
+            (*faktury)->setVybery(vybery(c));
+        }
+        (*faktury)->showRegister();
+    });
     // The whole movement ledger in its browser; corrections allowed last until it closes.
     m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));

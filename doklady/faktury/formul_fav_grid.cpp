@@ -89,8 +89,7 @@ int cisloFaktury(Table& t) {
 } // namespace
 
 const QString TFormulFaVGrid::kSablonaSeznamu = QStringLiteral("ext_ucty\\FaVydane\\Sezn_faV");
-const QString TFormulFaVGrid::kSablonaZalohove =
-    QStringLiteral("ext_ucty\\FaVydane\\tisk_Zalfa.pts");
+const QString TFormulFaVGrid::kSablonaZalohove = QStringLiteral("ext_ucty\\FaVydane\\tisk_Zalfa");
 const QString TFormulFaVGrid::kSablonaDealeru =
     QStringLiteral("ext_ucty\\favydane\\tisk_sumdealer.pts");
 const QString TFormulFaVGrid::kSablonaNezaplacenych =
@@ -249,8 +248,9 @@ void TFormulFaVGrid::MenuNezaplaceneClick() {
 
 namespace {
 
-void tiskniFakturu(Database& db, int cislo, const QString& sablona, int kopie) {
-    doklad::TiskDokladu tisk(db, doklad::faktura(), cislo, std::nullopt, sablona);
+void tiskniFakturu(Database& db, int cislo, const QString& sablona, int kopie,
+                   std::optional<QString> varianta = std::nullopt) {
+    doklad::TiskDokladu tisk(db, doklad::faktura(), cislo, varianta, sablona);
     if (!tisk.chyba().isEmpty()) {
         Platform::current().error(tisk.chyba());
         return;
@@ -274,10 +274,8 @@ void TFormulFaVGrid::Dodaclist1Click() {
 
 void TFormulFaVGrid::MenuTiskZalohoveClick() {
     if (!table().active() || !table().hasRecord()) return;
-    // The advance invoice's template has no suffix and no variant.
-    TiskSeznamu tisk(table(), kSablonaZalohove);
-    tisk.sestava().TiskJedenZaznam = true;
-    tisk.nahled();
+    // The advance invoice's template has no variant.
+    tiskniFakturu(dm().database(), cisloFaktury(table()), kSablonaZalohove, 1, QString());
 }
 
 void TFormulFaVGrid::MenuZaplaceneDealeruClick() {

@@ -33,6 +33,7 @@ Rodina vytvor() {
                                QStringLiteral("Ext_Ucty\\DodListy\\Hla_DL"),
                                QStringLiteral("Dat_Pln")}};
     r.tisk.rekapitulaceDph = true;
+    r.tisk.qrPlatba = true;
     r.tisk.poleVarianty = QStringLiteral("Var_TiskFa");
     r.tisk.nastaveniVarianty = &NastaveniProgramu::FaVVar;
     r.novaHlavicka = {{c.pole.Kurs, 1}, {c.pole.TypDruhu, c.typUctu}};

@@ -65,6 +65,14 @@ PopisRegistru popisRegistru(TFormulDLGrid::OtevreniVstupu otevri) {
                    {QStringLiteral("&Název firmy"), QStringLiteral("Nazev")}};
     c.printManagerDirectory = QStringLiteral("Ext_Ucty\\DodListy\\");
     c.printManagerPrefix = QStringLiteral("PrHlDL_");
+    // The family's entry form comes from the program; until it is handed over, the register
+    // says so and leaves the record as stored (the stock documents' form cannot show it).
+    if (!otevri)
+        otevri = [](TFormulSkladGrid& g, TFormulSkladVstup::Stranka) {
+            if (g.table().state() != TableState::Browse) g.table().cancel();
+            Platform::current().error(
+                QStringLiteral("Vstupní formulář dodacího listu není k dispozici."));
+        };
     p.otevriVstup = std::move(otevri);
     p.menuRozsahDatum = QStringLiteral("&Datum vystavení");
     p.menuRozsahVystavil.clear();

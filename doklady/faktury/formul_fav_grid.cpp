@@ -68,6 +68,13 @@ PopisRegistru popisRegistru(TFormulFaVGrid::OtevreniVstupu otevri) {
                    {QStringLiteral("&Název firmy"), QStringLiteral("NAZEV")}};
     c.printManagerDirectory = QStringLiteral("Ext_Ucty\\FaVydane\\");
     c.printManagerPrefix = QStringLiteral("PrHlFaV_");
+    // The family's entry form comes from the program; until it is handed over, the register
+    // says so and leaves the record as stored (the stock documents' form cannot show it).
+    if (!otevri)
+        otevri = [](TFormulSkladGrid& g, TFormulSkladVstup::Stranka) {
+            if (g.table().state() != TableState::Browse) g.table().cancel();
+            Platform::current().error(QStringLiteral("Vstupní formulář faktury není k dispozici."));
+        };
     p.otevriVstup = std::move(otevri);
     p.menuRozsahDatum = QStringLiteral("&Datum vystavení");
     p.menuRozsahVystavil.clear();

@@ -224,25 +224,6 @@ void TFormulDLGrid::MenuRozsahIcoClick() {
 
 // ---- prints ------------------------------------------------------------------------------------
 
-void TFormulDLGrid::tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
-                                 std::optional<QString> varianta, int kopie, bool nahled) {
-    doklad::TiskDokladu tisk(dm().database(), rodina, cislo, varianta, sablona);
-    if (!tisk.chyba().isEmpty()) {
-        Platform::current().error(tisk.chyba());
-        return;
-    }
-    report::TSestava& s = tisk.sestava();
-    s.OnError = [](report::TSestava& s, int kod) {
-        OhlasChybuSestavy(kod, s.ReportName());
-        return true;
-    };
-    s.PrintCopies = std::max(1, kopie);
-    if (nahled)
-        s.PrintPreview();
-    else
-        s.PrintOn(nastaveniProgramu().Tiskarna);
-}
-
 void TFormulDLGrid::Dodaclist1Click() {
     if (!table().active() || !table().hasRecord()) return;
     tiskniDoklad(rodina(), cisloDokladu(table()), QString(), std::nullopt,

@@ -80,10 +80,6 @@ public:
     static const QString kSablonaChybImportu;
 
 private:
-    // Prints note or invoice `cislo` of the family with the template (its own when empty):
-    // `kopie` copies, in the preview or on the settings' printer.
-    void tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
-                      std::optional<QString> varianta, int kopie, bool nahled);
     void ukazImport(bool ano);
     std::unique_ptr<Table> chyby_;
 };

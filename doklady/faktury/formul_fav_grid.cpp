@@ -253,36 +253,16 @@ void TFormulFaVGrid::MenuNezaplaceneClick() {
 
 // ---- prints ------------------------------------------------------------------------------------
 
-namespace {
-
-void tiskniFakturu(Database& db, int cislo, const QString& sablona, int kopie,
-                   std::optional<QString> varianta = std::nullopt) {
-    doklad::TiskDokladu tisk(db, doklad::faktura(), cislo, varianta, sablona);
-    if (!tisk.chyba().isEmpty()) {
-        Platform::current().error(tisk.chyba());
-        return;
-    }
-    report::TSestava& s = tisk.sestava();
-    s.OnError = [](report::TSestava& s, int kod) {
-        OhlasChybuSestavy(kod, s.ReportName());
-        return true;
-    };
-    s.PrintCopies = std::max(1, kopie);
-    s.PrintPreview();
-}
-
-} // namespace
-
 void TFormulFaVGrid::Dodaclist1Click() {
     if (!table().active() || !table().hasRecord()) return;
-    tiskniFakturu(dm().database(), cisloFaktury(table()), QString(),
-                  nastaveniProgramu().FAV_POCET_TISKU);
+    tiskniDoklad(rodina(), cisloFaktury(table()), QString(), std::nullopt,
+                 nastaveniProgramu().FAV_POCET_TISKU, true);
 }
 
 void TFormulFaVGrid::MenuTiskZalohoveClick() {
     if (!table().active() || !table().hasRecord()) return;
     // The advance invoice's template has no variant.
-    tiskniFakturu(dm().database(), cisloFaktury(table()), kSablonaZalohove, 1, QString());
+    tiskniDoklad(rodina(), cisloFaktury(table()), kSablonaZalohove, QString(), 1, true);
 }
 
 void TFormulFaVGrid::MenuZaplaceneDealeruClick() {

@@ -13,6 +13,7 @@
 #include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
+#include "tisk_dokladu.h"
 #include "util/nastaveni.h"
 #include "uzavreni.h"
 #include "vstup/tisk_seznamu.h"
@@ -396,6 +397,25 @@ void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* det
         polozky->setMasterSestava(&tisk.sestava());
     }
     tisk.nahled();
+}
+
+void TFormulSkladGrid::tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
+                                    std::optional<QString> varianta, int kopie, bool nahled) {
+    doklad::TiskDokladu tisk(dm_.database(), rodina, cislo, varianta, sablona);
+    if (!tisk.chyba().isEmpty()) {
+        Platform::current().error(tisk.chyba());
+        return;
+    }
+    report::TSestava& s = tisk.sestava();
+    s.OnError = [](report::TSestava& s, int kod) {
+        OhlasChybuSestavy(kod, s.ReportName());
+        return true;
+    };
+    s.PrintCopies = std::max(1, kopie);
+    if (nahled)
+        s.PrintPreview();
+    else
+        s.PrintOn(nastaveniProgramu().Tiskarna);
 }
 
 void TFormulSkladGrid::Dodaclist1Click() {

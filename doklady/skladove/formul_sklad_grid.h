@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brix {
 
@@ -134,6 +135,11 @@ protected:
     // Prints `tabulka` with the template (+ the character-printing suffix); `detail`, when
     // given, is the item detail of every record; `jeden` prints only the current one.
     void tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden);
+    // Prints document `cislo` of the family as its print command does (tisk_dokladu.h), with
+    // another template when given and the variant when given: `kopie` copies, in the preview
+    // or on the settings' printer; what stops it is shown.
+    void tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
+                      std::optional<QString> varianta, int kopie, bool nahled);
     sklad::UzavreniDokladu& uzavreniDokladu() { return *uzavreni_; }
 
     // Opens the entry form on the page (the family's opener, else the stock documents' form)

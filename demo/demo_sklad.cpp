@@ -46,8 +46,9 @@ int skladovyDoklad(TDataCis& dm, const doklad::Rodina& rodina, const QString& dr
     for (const auto& [pole, hodnota] : rodina.novaHlavicka)
         nastav(h, pole, hodnota);
     nastav(h, QStringLiteral("Vystavil"), QString::fromUtf16(kDemoSpravce));
-    nastav(h, QStringLiteral("Dat_Vystaveni"), QDateTime(datum, QTime(8, 0)));
-    nastav(h, QStringLiteral("Dat_Plneni"), QDateTime(datum, QTime(8, 0)));
+    // A document is dated by its day alone, as the entry form dates it.
+    nastav(h, QStringLiteral("Dat_Vystaveni"), QDateTime(datum, QTime(0, 0)));
+    nastav(h, QStringLiteral("Dat_Plneni"), QDateTime(datum, QTime(0, 0)));
     nastav(h, QStringLiteral("Druh_Ceny"), QStringLiteral("NC"));
     nastav(h, QStringLiteral("Hlavicka"), text.toUtf8());
     const QString cisSklad = sklad.field(QStringLiteral("Cis_Sklad")).asString();

@@ -333,6 +333,17 @@ TvorbaCeneni CeneniSkladu(PravidlaSkladu pravidla);
 // The entry traits of a stock document: its pricing and the product fields its items take.
 VlastnostiDokladu VlastnostiSkladu(PravidlaSkladu pravidla);
 
+// The lines of a stock document's item at quantity q: the display price at the item step, both
+// lines by the quantity; for "MO", "VO" and "NC" divided by the price factor at `krokDeleni` (0
+// makes both lines 0), "IP" prices per unit; the display line at the item step, the stock line
+// too where `zaokrouhlitSklad`. Entry writes them (PrepocetPolozkySkladu), the document check
+// expects them.
+struct RadkySkladu {
+    Decimal cenaZobr, zobrC, sklC;
+};
+RadkySkladu RadkyPolozkySkladu(Decimal q, Decimal cenaZobr, Decimal cenaSkl, Decimal faktor,
+                               const QString& druhCeny, Decimal krokPolozky, Decimal krokDeleni,
+                               bool zaokrouhlitSklad);
 // The line totals of a stock document's item from its boxes: the display price at the item
 // step, both lines by the quantity; for "MO", "VO" and "NC" divided by the price factor (0 makes
 // both lines 0), "IP" prices per unit; the display line at the item step.

@@ -38,14 +38,7 @@ namespace brix {
 
 void PropojZpravySPlatformou() {
     setMessageHook([](MessageKind kind, const QString& cap, const QString& text) {
-        MessageBox box;
-        box.caption = cap;
-        box.text = text;
-        box.icon = kind == MessageKind::Error     ? MessageIcon::Error
-                   : kind == MessageKind::Warning ? MessageIcon::Warning
-                                                  : MessageIcon::Information;
-        box.buttons = Button::Ok;
-        Platform::current().messageBox(box);
+        Platform::current().tellUser(kind, cap, text);
     });
 }
 

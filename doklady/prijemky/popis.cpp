@@ -76,14 +76,15 @@ Rodina vytvor(const sklad::RodinaDokladu& s) {
     r.hlavicka = f.hlavicka;
     r.polozky = f.polozky;
     r.sklad = &s;
-    r.vstup = VlastnostiSkladu({s.soucty});
+    const PravidlaSkladu pravidla{s.soucty};
+    r.vstup = VlastnostiSkladu(pravidla);
     r.vstup.poleSkladu = {{QStringLiteral("Nazev"), QStringLiteral("Nazev")},
                           {QStringLiteral("Ulice"), QStringLiteral("ulice")},
                           {QStringLiteral("PSC"), QStringLiteral("PSC")},
                           {QStringLiteral("Mesto"), QStringLiteral("Mesto")},
                           {QStringLiteral("Telefon"), QStringLiteral("tlf")}};
     r.vstup.podrizene = {f.varianty};
-    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ);
+    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ, pravidla);
     r.tisk.sablona = QStringLiteral("int_ucty\\Prijem\\tisk_prij");
     r.tisk.detaily = {{f.polozky}};
     return r;

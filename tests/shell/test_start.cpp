@@ -5,6 +5,7 @@
 #include "demo.h"
 #include "formats/paradox.h"
 #include "formul_var_vyr_ks.h"
+#include "grid_model.h"
 #include "hlavni_okno.h"
 #include "nastaveni_form.h"
 #include "o_aplikaci.h"
@@ -363,6 +364,26 @@ TEST_F(StartTest, DemoDataRootHoldsACatalogueWithConsistentStock) {
         const qint64 c = vyr.field(QStringLiteral("Cis_vyr")).asInteger();
         EXPECT_DOUBLE_EQ(vyr.field(QStringLiteral("SklZas_Ks")).asDecimal().toDouble(), soucty[c])
             << c;
+    }
+    // Documents are dated by the day, as the entry forms date them, and a register's grid shows
+    // those dates without a time of day.
+    for (const char* adresa :
+         {"Int_Ucty\\Prijem\\Hla_Prij", "Int_Ucty\\Vydej\\Hla_Vyd", "Ext_Ucty\\PrijZb\\Hla_DLP"}) {
+        Table h(*d, QString::fromLatin1(adresa));
+        h.open();
+        ASSERT_FALSE(h.isEmpty()) << adresa;
+        for (h.first(); !h.eof() && h.hasRecord(); h.next())
+            for (const char* pole : {"Dat_Vystaveni", "Dat_Plneni"})
+                EXPECT_EQ(h.field(QString::fromLatin1(pole)).asDateTime().time(), QTime(0, 0))
+                    << adresa << " " << pole;
+        h.first();
+        GridModel grid(h);
+        const int sloupec = grid.columnOfField(QStringLiteral("Dat_Vystaveni"));
+        const QString text = grid.data(grid.index(0, sloupec)).toString();
+        EXPECT_EQ(text, h.field(QStringLiteral("Dat_Vystaveni"))
+                            .asDate()
+                            .toString(QStringLiteral("dd.MM.yyyy")))
+            << adresa;
     }
     // The documented passwords log in.
     TDataCis m(*d);

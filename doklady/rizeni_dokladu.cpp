@@ -90,9 +90,13 @@ bool RizeniDokladu::uzavren() const {
     return text(*h_, QStringLiteral("STAV")) == QLatin1String("2");
 }
 
+const QString& RizeniDokladu::typUctu() const {
+    return typUctu_.isEmpty() ? rodina_.typUctu : typUctu_;
+}
+
 QString RizeniDokladu::prvniDruh() const {
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    druhy.setRange({rodina_.typUctu}, {rodina_.typUctu});
+    druhy.setRange({typUctu()}, {typUctu()});
     druhy.first();
     return druhy.hasRecord() ? text(druhy, QStringLiteral("Druh")) : QString();
 }
@@ -113,7 +117,7 @@ bool RizeniDokladu::maPolozky(int cislo) const {
 void RizeniDokladu::ZalozHlavicku(const QString& vystavil) {
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    const qint64 cislo = DalsiCisloUctu(rady, rodina_.typUctu, vychoziDruh_, -1);
+    const qint64 cislo = DalsiCisloUctu(rady, typUctu(), vychoziDruh_, -1);
     h_->insert();
     if (cislo > 0) nastav(*h_, QStringLiteral("CIS_UCTU"), cislo);
     nastav(*h_, QStringLiteral("Vystavil"), vystavil);
@@ -124,6 +128,8 @@ void RizeniDokladu::ZalozHlavicku(const QString& vystavil) {
     nastav(*h_, QStringLiteral("DRUH"), vychoziDruh_);
     for (const auto& [pole, hodnota] : rodina_.novaHlavicka)
         nastav(*h_, pole, hodnota);
+    if (!typUctu_.isEmpty() && rodina_.ceny && !rodina_.ceny->pole.TypDruhu.isEmpty())
+        nastav(*h_, rodina_.ceny->pole.TypDruhu, typUctu_);
     cisloEditovatelne_ = true;
     hlavickaZmenena_ = false;
 }
@@ -163,7 +169,7 @@ bool RizeniDokladu::NovaHlavicka() {
             h_->post();
             Table& rady = *dm_.TableCisUctu;
             if (!rady.active()) rady.open();
-            DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+            DalsiCisloUctu(rady, typUctu(), text(*h_, QStringLiteral("DRUH")), cislo);
             tr.commit();
         }
     } catch (...) {
@@ -223,7 +229,7 @@ void RizeniDokladu::prvniUlozeniHlavicky(QStringList& zpravy) {
     if (upravovana(*h_)) h_->post();
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    if (cislo > 0) DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+    if (cislo > 0) DalsiCisloUctu(rady, typUctu(), text(*h_, QStringLiteral("DRUH")), cislo);
 }
 
 bool RizeniDokladu::UlozDoklad() {
@@ -353,7 +359,7 @@ bool RizeniDokladu::ZvolenDruh() {
     if (!NastavZaokrouhleni()) return false;
     if (!rodina_.vstup.druhCenyZDruhu) return true;
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    if (!druhy.findKey({rodina_.typUctu, text(*h_, QStringLiteral("DRUH"))})) return true;
+    if (!druhy.findKey({typUctu(), text(*h_, QStringLiteral("DRUH"))})) return true;
     const QString stary = text(*h_, QStringLiteral("Druh_Ceny"));
     const QString novy = text(druhy, QStringLiteral("Druh_ceny"));
     if (!stary.isEmpty() && stary != novy)

@@ -200,14 +200,18 @@ public:
     Table& soukroma(const QString& adresa) const;
 
     // ---- header
+    // The document type of the numbers and kinds: the family's, or another one of its types
+    // while a register says so (the advance invoice "FZ" of the invoices); empty: the family's.
+    void setTypUctu(const QString& typ) { typUctu_ = typ; }
+    const QString& typUctu() const;
     // The kind of new documents (the first kind of the family's type, set by the register).
     void setVychoziDruh(const QString& druh) { vychoziDruh_ = druh; }
     const QString& vychoziDruh() const { return vychoziDruh_; }
     // The first kind of the family's type; empty when there is none.
     QString prvniDruh() const;
     // "&Nový" of the register: a new header in insert with the next number of the series (when
-    // it has one), the issuer, state "0", today's dates and what the family's new headers get;
-    // its number stays editable.
+    // it has one), the issuer, state "0", today's dates and what the family's new headers get
+    // (under another type its type field says that type); its number stays editable.
     void ZalozHlavicku(const QString& vystavil);
     bool cisloEditovatelne() const { return cisloEditovatelne_; }
     void setCisloEditovatelne(bool on) { cisloEditovatelne_ = on; }
@@ -347,6 +351,7 @@ private:
     Decimal krokPolozky_ = Decimal::fromRaw(1000);
     Decimal krokHlavicky_ = Decimal::fromRaw(1000);
     QString vychoziDruh_;
+    QString typUctu_;
     bool cisloEditovatelne_ = false;
     bool hlavickaZmenena_ = false;
     bool novaUlozena_ = false; // NovaHlavicka saved the header; nothing else was saved since

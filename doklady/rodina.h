@@ -130,5 +130,9 @@ const Rodina& objednavkaVydana();  // objednavky_vydane/popis.cpp
 // caption the family words it with, and false.
 bool BezZastavenychDodavek(sklad::UzavreniDokladu& uzavreni, Table& hlavicka,
                            const QString& caption);
+// The customer of a sales header (the delivery note's, the invoice's): name, address, numbers,
+// bank, dealer and class, and the accounting unit; `platbaAMena` adds the payment method, the
+// currency and the print variants and says when no accounting unit is found.
+VlastnostiDokladu::Odberatel OdberatelProdeje(bool platbaAMena);
 
 } // namespace brix::doklad

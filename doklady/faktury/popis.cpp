@@ -22,6 +22,7 @@ Rodina vytvor() {
     r.ceny = &c;
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {prirazky};
+    r.vstup.odberatel = OdberatelProdeje(false);
     r.kontrola = kontrola::KontrolaOcenenehoDokladu(c, c.typUctu, true, nullptr);
     r.tisk.sablona = QStringLiteral("ext_ucty\\FaVydane\\tisk_fa");
     r.tisk.detaily = {

@@ -3,6 +3,7 @@
 #include "datacis.h"
 #include "platform.h"
 #include "rodina.h"
+#include "util/nastaveni.h"
 #include "util/text_utils.h"
 
 namespace brix::sklad {
@@ -34,7 +35,19 @@ std::vector<NalezKontroly> KontrolaPolozky(TDataCis& dm, KontextPohybu& kontext,
     bool nalezen = false;
     qint64 cisloVyrobku = 0;
     QString objCisVyrobku;
-    if (k.podleKlice) {
+    if (k.podleKlice && nastaveniProgramu().hledaniDleCislaVyrobku() &&
+        kontext.nastaveni().klicVyrobku.compare(QLatin1String("Cis_Vyr"), Qt::CaseInsensitive) ==
+            0) {
+        // A key that is the product's number finds it by the primary key on the context's own
+        // cursor: the data module's cursor would ask by a condition for every item.
+        bool cislo = false;
+        const qint64 n = OrizniVpravo(klic).trimmed().toLongLong(&cislo);
+        nalezen = cislo && kontext.najdiVyrobek(n);
+        if (nalezen) {
+            cisloVyrobku = n;
+            objCisVyrobku = textPole(kontext.vyrobky(), QStringLiteral("ObjCis"));
+        }
+    } else if (k.podleKlice) {
         nalezen = dm.NajdiVyrobek(klic);
         if (nalezen) {
             cisloVyrobku = cisloPole(*dm.TableVyr, QStringLiteral("Cis_vyr"));

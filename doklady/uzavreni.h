@@ -37,8 +37,9 @@ struct NalezKontroly {
 };
 
 // The item check before closing (KontrolaPolozky) of the current item: what is wrong with it.
-// The product is looked up through the data module (its product cursor moves to it); the stock
-// is read in the item's warehouse, or the header's where the family checks that one.
+// A product keyed by its number is found on the context's product cursor, one keyed by its
+// order code through the data module (its product cursor moves to it); the stock is read in the
+// item's warehouse, or the header's where the family checks that one.
 std::vector<NalezKontroly> KontrolaPolozky(TDataCis& dm, KontextPohybu& kontext,
                                            const RodinaDokladu& rodina,
                                            const RecordSource* hlavicka,

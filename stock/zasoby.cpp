@@ -33,18 +33,24 @@ KontextPohybu::KontextPohybu(Database& db, NastaveniPohybu nastaveni)
 KontextPohybu::~KontextPohybu() = default;
 
 Table& KontextPohybu::tabulka(const QString& adresa) {
-    const TableDef& def = db_.table(adresa);
-    auto& slot = tabulky_[def.sqlName];
-    if (!slot) {
-        slot = std::make_unique<Table>(db_, def.address());
-        pravidlaSkladovychCisel(*slot);
-        if (def.sqlName == QLatin1String("sklady_sklpol"))
-            slot->setIndexName(QStringLiteral("CisUctu"));
-        else
-            slot->setIndexName(QString());
+    // The address as the caller spells it finds the cursor without asking the catalogue: a
+    // closing asks for the same few tables for every item.
+    Table*& znamy = poAdrese_[adresa];
+    if (!znamy) {
+        const TableDef& def = db_.table(adresa);
+        auto& slot = tabulky_[def.sqlName];
+        if (!slot) {
+            slot = std::make_unique<Table>(db_, def.address());
+            pravidlaSkladovychCisel(*slot);
+            if (def.sqlName == QLatin1String("sklady_sklpol"))
+                slot->setIndexName(QStringLiteral("CisUctu"));
+            else
+                slot->setIndexName(QString());
+        }
+        znamy = slot.get();
     }
-    if (!slot->active()) slot->open();
-    return *slot;
+    if (!znamy->active()) znamy->open();
+    return *znamy;
 }
 
 // The three cursors every movement uses, kept at hand.
@@ -91,9 +97,9 @@ bool KontextPohybu::skladovyVyrobek(qint64 cisVyr) {
 
 void KontextPohybu::prochazej(const QString& tabulka, qint64 cisUctu, qint64 porCis,
                               const std::function<void(const RecordSource&)>& f) {
-    if (tabulka.isEmpty() || !db_.findTable(tabulka)) return;
+    if (tabulka.isEmpty() || (!poAdrese_.count(tabulka) && !db_.findTable(tabulka))) return;
     Table& t = this->tabulka(tabulka);
-    PodrizeneDokladu& znama = podrizene_[tabulka.toLower()];
+    PodrizeneDokladu& znama = podrizene_[&t];
     if (znama.cisUctu != cisUctu) {
         znama.cisUctu = cisUctu;
         znama.polozky.clear();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace brix::sklad {
 
@@ -111,7 +112,8 @@ public:
 private:
     Database& db_;
     NastaveniPohybu nastaveni_;
-    std::map<QString, std::unique_ptr<Table>> tabulky_;
+    std::map<QString, std::unique_ptr<Table>> tabulky_; // by the SQL name
+    std::unordered_map<QString, Table*> poAdrese_;      // the same by the address asked
     // The products as postings need them: the key, the order code and the stock figures with the
     // fields the data module's rules of a product's save set.
     std::unique_ptr<Table> vyrobky_;
@@ -125,7 +127,7 @@ private:
         qint64 cisUctu = -1;
         std::set<qint64> polozky;
     };
-    std::map<QString, PodrizeneDokladu> podrizene_;
+    std::map<const Table*, PodrizeneDokladu> podrizene_;
 };
 
 } // namespace brix::sklad

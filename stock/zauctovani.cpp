@@ -76,6 +76,14 @@ struct Zauctovani::Doklad {
     Table& h;
     Table& p;
     QDate datum;
+    // The items' movements as the price check worked them out, by the item's bookmark, with
+    // what the family said of them: the posting takes them instead of asking the family again
+    // (the engine writes none of an item's own fields or sub-records before posting it).
+    struct PohybyPolozky {
+        std::vector<Pohyb> pohyby;
+        std::vector<Zprava> zpravy;
+    };
+    std::map<Table::Bookmark, PohybyPolozky> spocitane;
 };
 
 bool zapornaCena(const RecordSource& polozka, const std::vector<Pohyb>& pohyby) {
@@ -97,7 +105,11 @@ Zauctovani::Zauctovani(KontextPohybu& kontext, const RodinaDokladu& rodina)
 
 bool Zauctovani::cenyPolozek(Doklad& d, VysledekPohybu& v) {
     for (d.p.first(); !d.p.eof() && d.p.hasRecord(); d.p.next()) {
-        if (!zapornaCena(d.p, k_.pohybyPolozky(r_, &d.h, d.p, nullptr))) continue;
+        Doklad::PohybyPolozky x;
+        x.pohyby = k_.pohybyPolozky(r_, &d.h, d.p, &x.zpravy);
+        const bool zaporna = zapornaCena(d.p, x.pohyby);
+        d.spocitane[d.p.bookmark()] = std::move(x);
+        if (!zaporna) continue;
         // The item by its number and name (its product key when it has no name).
         QString nazev = textPole(d.p, QStringLiteral("Nazev"));
         if (nazev.isEmpty()) nazev = textPole(d.p, k_.nastaveni().klicVyrobku);
@@ -129,7 +141,7 @@ VysledekPohybu Zauctovani::proved(int cisUctu,
             return v;
         }
         p.setRange({cisUctu}, {cisUctu});
-        Doklad d{cisUctu, h, p, datumPole(h, r_.polePlneni)};
+        Doklad d{cisUctu, h, p, datumPole(h, r_.polePlneni), {}};
         akce(d, v);
         if (!v.ok()) return v; // the transaction rolls back
         tr.commit();
@@ -238,7 +250,14 @@ void Zauctovani::uzavreni(Doklad& d, VysledekPohybu& v) {
 
 // Posts the current item: false when its product is missing (it stays unposted).
 bool Zauctovani::zauctujPolozku(Doklad& d, VysledekPohybu& v) {
-    const std::vector<Pohyb> pohyby = k_.pohybyPolozky(r_, &d.h, d.p, &v.zpravy);
+    std::vector<Pohyb> pohyby;
+    if (const auto x = d.spocitane.find(d.p.bookmark()); x != d.spocitane.end()) {
+        pohyby = std::move(x->second.pohyby);
+        v.zpravy.insert(v.zpravy.end(), x->second.zpravy.begin(), x->second.zpravy.end());
+        d.spocitane.erase(x);
+    } else {
+        pohyby = k_.pohybyPolozky(r_, &d.h, d.p, &v.zpravy);
+    }
     if (pohyby.empty()) return true; // nothing to post: a text line, not a stock item
     const qint64 cisVyr = cisloPole(d.p, QStringLiteral("Cis_Vyr"));
     const auto chybi = [&](const QString& klic) {

@@ -4,6 +4,7 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "dialogs/criteria_dialogs.h"
 #include "formul_banka_hlav.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
@@ -26,10 +27,12 @@
 #include "reportwindows.h"
 #include "rodina.h"
 #include "storage_error.h"
+#include "tisk_statistik.h"
 #include "util/message_hook.h"
 #include "util/nastaveni.h"
 #include "varianty.h"
 #include "vstup/register_tools.h"
+#include "vstup/tisk_seznamu.h"
 #include "zamestnanci.h"
 
 #include <QApplication>
@@ -264,6 +267,35 @@ void Aplikace::propojPrikazy() {
         p.information(k.bezChyb()
                           ? QStringLiteral("Databáze jsou v pořádku.")
                           : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") + k.soubor);
+    });
+    // The period's sums printed through the preview; a blank date leaves its end of the period
+    // open.
+    m->nastavObsluhu(prikaz::Statistiky, [this, m] {
+        Platform& p = Platform::current();
+        TFormulVyrFiltrTiskS obdobi(m);
+        if (p.execModal(obdobi) != QDialog::Accepted) return;
+        const QDate od = obdobi.od().value_or(QDate(1900, 1, 1));
+        const QDate doDne = obdobi.doDne().value_or(QDate(2100, 12, 31));
+        try {
+            const Statistiky s = [&] {
+                BusyCursor cekej;
+                return SpoctiStatistiky(*db_, od, doDne);
+            }();
+            TiskStatistik tisk(*db_, s);
+            if (!tisk.chyba().isEmpty()) {
+                p.error(tisk.chyba());
+                return;
+            }
+            report::TSestava& sestava = tisk.sestava();
+            sestava.OnError = [](report::TSestava& r, int kod) {
+                OhlasChybuSestavy(kod, r.ReportName());
+                return true;
+            };
+            if (sestava.LoadTemplate(false) != report::seOk) return;
+            sestava.PrintPreview();
+        } catch (const StorageError& e) {
+            p.error(e.message());
+        }
     });
     m->nastavObsluhu(prikaz::NulovaniPromennych, [this] {
         Platform& p = Platform::current();

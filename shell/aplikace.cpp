@@ -10,6 +10,7 @@
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
+#include "formul_vyr_kontrola.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
 #include "kontrola_databazi.h"
@@ -208,6 +209,11 @@ void Aplikace::propojPrikazy() {
         if (dm_->TableZamest && dm_->TableZamest->active())
             dm_->TableZamest->setIndexName(QString());
         return TCiselniky::vyber(*zamestnanci_, QString(), QStringLiteral("PRIJMENI"));
+    });
+    // The product check of the product register, a form made for each use.
+    ciselniky.setKontrolaVyrobku([this, m] {
+        TFormulVyrKontrola f(*db_, m);
+        f.Spust();
     });
     // The code-list choosers of the stock documents' entry forms.
     auto vybery = [this](TCiselniky* c) -> TFormulSkladVstup::Vybery {

@@ -6,6 +6,10 @@
 #include "datacis.h"
 #include "dialogs/criteria_dialogs.h"
 #include "formul_banka_hlav.h"
+#include "formul_dl_grid.h"
+#include "formul_dl_vstup.h"
+#include "formul_fav_grid.h"
+#include "formul_fav_vstup.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
@@ -246,6 +250,43 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The delivery notes and the issued invoices, each register made when first opened and
+    // kept. Their entry forms are the families' own, handed to the registers by their openers.
+    // A sales register's entry form: the family's own form opened on the register's current
+    // document (a new one the register has just made), with the code lists' choosers.
+    using Vstup = std::unique_ptr<VstupDokladu> (*)(TDataCis&, VyberVyrobku&, QWidget*);
+    auto vstupProdeje = [this, vybery](TCiselniky* c, Vstup vytvor) {
+        return [this, vybery, c, vytvor](TFormulSkladGrid& g, TFormulSkladVstup::Stranka s) {
+            std::unique_ptr<VstupDokladu> v = vytvor(*dm_, c->volbaVyrobku(), &g);
+            v->formular().setVybery(vybery(c));
+            v->Otevri(int(sklad::cisloPole(g.table(), QStringLiteral("Cis_Uctu"))), s);
+        };
+    };
+    auto dodaciListy = std::make_shared<std::unique_ptr<TFormulDLGrid>>();
+    m->nastavObsluhu(prikaz::DodaciList,
+                     [this, m, dodaciListy, vybery, vstupProdeje, c = &ciselniky] {
+                         if (!*dodaciListy) {
+                             *dodaciListy = std::make_unique<TFormulDLGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                                 vstupProdeje(c, &VstupDodacihoListu), m);
+                             (*dodaciListy)->setVybery(vybery(c));
+                         }
+                         (*dodaciListy)->showRegister();
+                     });
+    auto faktury = std::make_shared<std::unique_ptr<TFormulFaVGrid>>();
+    m->nastavObsluhu(prikaz::FakturaVydana,
+                     [this, m, faktury, vybery, vstupProdeje, c = &ciselniky] {
+                         // Invoices are edited apart from the stock they were made from: the user
+                         // says so first.
+                         if (!Platform::current().askYesNo(TFormulFaVGrid::kOtazkaMenu)) return;
+                         if (!*faktury) {
+                             *faktury = std::make_unique<TFormulFaVGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                                 vstupProdeje(c, &VstupFakturyVydane), m);
+                             (*faktury)->setVybery(vybery(c));
+                         }
+                         (*faktury)->showRegister();
+                     });
     // The whole movement ledger in its browser; corrections allowed last until it closes.
     m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));

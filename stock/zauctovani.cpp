@@ -443,12 +443,11 @@ void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
             if (d.p.findKey({d.cisUctu, cisloPole(denik, QStringLiteral("PorCis"))}))
                 klic = textPole(d.p, k_.nastaveni().klicVyrobku);
             v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::NeniVEvidenci, {klic}));
-        } else if (!k_.stavZasoby(cisVyr, sklad, nullptr, nullptr)) {
-            v.zpravy.push_back(
-                zpravaPohybu(ZpravaPohybu::NenalezenaZasoba, {QString::number(cisVyr)}));
         } else {
-            k_.pridejNaSklad(cisVyr, QString(), sklad, Decimal(-s) * mn, Decimal(-s) * kc,
-                             Decimal());
+            // A stock row gone meanwhile is made again with what the reversal gives back, so
+            // that the product's totals still equal the sum of its rows.
+            k_.pridejNaSklad(cisVyr, textPole(k_.vyrobky(), QStringLiteral("ObjCis")), sklad,
+                             Decimal(-s) * mn, Decimal(-s) * kc, Decimal());
         }
         denik.gotoBookmark(zaznam);
         denik.remove();

@@ -13,6 +13,7 @@
 #include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
+#include "tisk_dokladu.h"
 #include "util/nastaveni.h"
 #include "uzavreni.h"
 #include "vstup/tisk_seznamu.h"
@@ -105,8 +106,9 @@ TFormulSkladGrid::TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, P
     setObjectName(popis_.jmeno);
     rizeni_ = std::make_unique<doklad::RizeniDokladu>(
         dm, rodina, *ceny_, vyber, nastaveniProgramu(), sklad::NastaveniPohybuBehu());
-    vstup_ = std::make_unique<TFormulSkladVstup>(
-        *rizeni_, [this](int cislo) { return uzavri(cislo); }, popis_.vstup, this);
+    if (!popis_.otevriVstup)
+        vstup_ = std::make_unique<TFormulSkladVstup>(
+            *rizeni_, [this](int cislo) { return uzavri(cislo); }, popis_.vstup, this);
     DbGrid1->setItemDelegate(new OtevreneCervene(DbGrid1));
 
     // The items and the closing stand after "&Smazat".
@@ -126,14 +128,19 @@ TFormulSkladGrid::TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, P
     addBrowseAction(MenuUzavri);
 
     MenuRozsahCisUctu = MenuRozsah->addAction(QStringLiteral("&Císlo účtu"));
-    MenuRozsahDatum = MenuRozsah->addAction(popis_.menuRozsahDatum);
-    MenuRozsahVystavil = MenuRozsah->addAction(popis_.menuRozsahVystavil);
+    connect(MenuRozsahCisUctu, &QAction::triggered, this, [this] { MenuClickRozsahCisUctu(); });
+    if (!popis_.menuRozsahDatum.isEmpty()) {
+        MenuRozsahDatum = MenuRozsah->addAction(popis_.menuRozsahDatum);
+        connect(MenuRozsahDatum, &QAction::triggered, this, [this] { MenuRozsahDatVystClick(); });
+    }
+    if (!popis_.menuRozsahVystavil.isEmpty()) {
+        MenuRozsahVystavil = MenuRozsah->addAction(popis_.menuRozsahVystavil);
+        connect(MenuRozsahVystavil, &QAction::triggered, this,
+                [this] { MenuRozsahVystavil1Click(); });
+    }
     // "&Filtr" (the filter database) comes last.
     MenuRozsah->removeAction(MenuFiltr);
     MenuRozsah->addAction(MenuFiltr);
-    connect(MenuRozsahCisUctu, &QAction::triggered, this, [this] { MenuClickRozsahCisUctu(); });
-    connect(MenuRozsahDatum, &QAction::triggered, this, [this] { MenuRozsahDatVystClick(); });
-    connect(MenuRozsahVystavil, &QAction::triggered, this, [this] { MenuRozsahVystavil1Click(); });
 
     MenuTiskDokladu = new QAction(popis_.menuTiskDokladu, this);
     MenuTiskSeznam = new QAction(popis_.menuTiskSeznamu, this);
@@ -218,8 +225,12 @@ bool TFormulSkladGrid::uzavri(int cisUctu) {
 }
 
 void TFormulSkladGrid::otevriVstup(TFormulSkladVstup::Stranka stranka) {
-    vstup_->otevri(stranka);
-    Platform::current().execModal(*vstup_);
+    if (popis_.otevriVstup) {
+        popis_.otevriVstup(*this, stranka);
+    } else {
+        vstup_->otevri(stranka);
+        Platform::current().execModal(*vstup_);
+    }
     obnov();
 }
 
@@ -242,7 +253,10 @@ void TFormulSkladGrid::Oprava1Click() {
         return;
     }
     if (rizeni_->uzavren()) {
-        Platform::current().warning(doklad::texty::UzavrenyUcet, kVarovani);
+        Platform::current().warning(popis_.textOpravyUzavreneho.isEmpty()
+                                        ? doklad::texty::UzavrenyUcet
+                                        : popis_.textOpravyUzavreneho,
+                                    popis_.titulekUzavreneho);
         return;
     }
     if (!vlastniDoklad(kOpravovat)) return;
@@ -266,7 +280,8 @@ void TFormulSkladGrid::MenuClickPolozky() {
 void TFormulSkladGrid::Smazat1Click() {
     if (!table().active() || !table().hasRecord()) return;
     if (rizeni_->uzavren()) {
-        Platform::current().warning(QStringLiteral("Nelze smazat uzavřený účet"), kVarovani);
+        Platform::current().warning(QStringLiteral("Nelze smazat uzavřený účet"),
+                                    popis_.titulekUzavreneho);
         return;
     }
     if (!Platform::current().askYesNo(config().deleteQuestion)) return;
@@ -292,6 +307,8 @@ void TFormulSkladGrid::MenuUzavreniClick() {
 }
 
 void TFormulSkladGrid::MenuClickRozsahCisUctu() {
+    // Every range removes the previous filter first.
+    applyFilter(QString());
     QString cislo;
     if (!askValue(QStringLiteral("Rozsah"), QStringLiteral("Zadej číslo účtu"), cislo)) return;
     try {
@@ -313,33 +330,58 @@ void TFormulSkladGrid::MenuClickRozsahCisUctu() {
     obnov();
 }
 
-void TFormulSkladGrid::MenuRozsahDatVystClick() {
+namespace {
+
+// "pole >=od" and "pole <=do" of the bounds given; false when a bound is not a value.
+bool podminkyMezi(const FieldDef& f, const QString& od, const QString& do_, QStringList* out) {
+    bool ok = true;
+    if (!od.trimmed().isEmpty())
+        *out << f.name + QStringLiteral(" >=") + RegisterForm::filterLiteral(f, od, false, &ok);
+    bool ok2 = true;
+    if (!do_.trimmed().isEmpty())
+        *out << f.name + QStringLiteral(" <=") + RegisterForm::filterLiteral(f, do_, false, &ok2);
+    return ok && ok2;
+}
+
+} // namespace
+
+void TFormulSkladGrid::rozsahObdobi(const QString& pole) {
     applyFilter(QString());
     QString od, do_;
     if (!zadejObdobi(this, &od, &do_)) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(QStringLiteral("Dat_Vystaveni")));
     QStringList podminky;
-    bool ok = true;
-    if (!od.trimmed().isEmpty())
-        podminky << QStringLiteral("Dat_Vystaveni >=") + filterLiteral(f, od, false, &ok);
-    bool ok2 = true;
-    if (!do_.trimmed().isEmpty())
-        podminky << QStringLiteral("Dat_Vystaveni <=") + filterLiteral(f, do_, false, &ok2);
-    if (!ok || !ok2) return;
+    if (!podminkyMezi(table().fieldDef(table().fieldIndex(pole)), od, do_, &podminky)) return;
     // The period's two conditions are joined without a blank before "and".
     applyFilter(podminky.join(QStringLiteral("and ")));
 }
 
-void TFormulSkladGrid::MenuRozsahVystavil1Click() {
+void TFormulSkladGrid::rozsahCastky(const QString& pole) {
     applyFilter(QString());
-    QString jmeno;
-    if (!askValue(QStringLiteral("Rozsah"), QStringLiteral("Zadej jméno"), jmeno)) return;
-    if (jmeno.trimmed().isEmpty()) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(QStringLiteral("Vystavil")));
+    QString od, do_;
+    if (!zadejCenu(this, &od, &do_)) return;
+    QStringList podminky;
+    if (!podminkyMezi(table().fieldDef(table().fieldIndex(pole)), od, do_, &podminky)) return;
+    applyFilter(podminky.join(QStringLiteral("and ")));
+}
+
+void TFormulSkladGrid::rozsahZacatek(const QString& pole, const QString& otazka) {
+    applyFilter(QString());
+    QString text;
+    if (!askValue(QStringLiteral("Rozsah"), otazka, text)) return;
+    if (text.trimmed().isEmpty()) return;
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
     FilterOptions o;
     o.caseInsensitive = true;
     table().setFilterOptions(o);
-    applyFilter(QStringLiteral("Vystavil =") + filterLiteral(f, jmeno, true));
+    applyFilter(f.name + QStringLiteral(" =") + filterLiteral(f, text, true));
+}
+
+void TFormulSkladGrid::MenuRozsahDatVystClick() {
+    rozsahObdobi(rizeni_->rodina().poleVystaveni);
+}
+
+void TFormulSkladGrid::MenuRozsahVystavil1Click() {
+    rozsahZacatek(QStringLiteral("Vystavil"), QStringLiteral("Zadej jméno"));
 }
 
 void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden) {
@@ -355,6 +397,25 @@ void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* det
         polozky->setMasterSestava(&tisk.sestava());
     }
     tisk.nahled();
+}
+
+void TFormulSkladGrid::tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
+                                    std::optional<QString> varianta, int kopie, bool nahled) {
+    doklad::TiskDokladu tisk(dm_.database(), rodina, cislo, varianta, sablona);
+    if (!tisk.chyba().isEmpty()) {
+        Platform::current().error(tisk.chyba());
+        return;
+    }
+    report::TSestava& s = tisk.sestava();
+    s.OnError = [](report::TSestava& s, int kod) {
+        OhlasChybuSestavy(kod, s.ReportName());
+        return true;
+    };
+    s.PrintCopies = std::max(1, kopie);
+    if (nahled)
+        s.PrintPreview();
+    else
+        s.PrintOn(nastaveniProgramu().Tiskarna);
 }
 
 void TFormulSkladGrid::Dodaclist1Click() {

@@ -5,12 +5,14 @@
 #include "datacis.h"
 #include "datagrid.h"
 #include "editbox.h"
+#include "formul_ucty_vstup_komp.h"
 #include "grid_model.h"
 #include "platform.h"
 #include "register.h"
 #include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
+#include "util/numeric.h"
 #include "util/text_utils.h"
 #include "uzavreni.h"
 #include "zauctovani.h"
@@ -61,6 +63,13 @@ TFormulSkladVstup::TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::functio
 
 TFormulSkladVstup::~TFormulSkladVstup() = default;
 
+QString TFormulSkladVstup::typDruhu() const {
+    const QString typ = popis_.poleTypuDruhu.isEmpty()
+                            ? QString()
+                            : sklad::textPole(r_.hlavicka(), popis_.poleTypuDruhu).trimmed();
+    return typ.isEmpty() ? r_.rodina().typUctu : typ;
+}
+
 QString TFormulSkladVstup::poleKlice() const {
     const QString k = r_.nastaveni().HlKlicVyr.trimmed();
     return k.isEmpty() ? QStringLiteral("CIS_VYR") : k;
@@ -74,6 +83,16 @@ void TFormulSkladVstup::nactiHlavicku() {
     EditHlavicka->setPlainText(QString::fromUtf8(h.field(QStringLiteral("Hlavicka")).asBytes()));
     EditCisUctu->setReadOnly(!r_.cisloEditovatelne());
     ComboDruh->setEnabled(r_.cisloEditovatelne());
+    // A closed document is only looked at.
+    const bool uzavreny = r_.uzavren();
+    for (EditBox* b : TabSheetHlavicka->findChildren<EditBox*>())
+        if (b != EditCisUctu && b != EditUJNaz1) b->setReadOnly(uzavreny);
+    for (QComboBox* c : TabSheetHlavicka->findChildren<QComboBox*>())
+        if (c != ComboDruh) c->setEnabled(!uzavreny);
+    EditHlavicka->setReadOnly(uzavreny);
+    ButtonUzavreni->setEnabled(!uzavreny);
+    if (EditRabatHlavicky && !uzavreny)
+        EditRabatHlavicky->setReadOnly(ComboZpRabat->currentText() != QLatin1String("PS"));
     zvyrazniPopisDruhu();
     ukazSoucty();
     StatusBar1->showState(1, cilHlavicky_->state());
@@ -111,9 +130,8 @@ void TFormulSkladVstup::nactiPolozku() {
     const QString klic = sklad::textPole(p, poleKlice());
     EditVyrobek->setText(ma && klic != QLatin1String("0") ? klic : QString());
     EditMnozstvi->setText(castka("Mnozstvi"));
-    EditCenaZobr->setText(castka("Cena_Zobr"));
-    EditRabat->setText(castka("Rabat"));
-    EditCenaSkl->setText(castka("Cena_Skl"));
+    for (const auto& [nazev, b] : boxyPolozky)
+        b->setText(ma ? textCastky(sklad::castkaPole(p, nazev)) : QString());
     ukazSoucty();
     ukazRezim();
     ukazDisponibilni();
@@ -124,6 +142,7 @@ bool TFormulSkladVstup::ulozPolozkuZBoxu() {
     // Every save of the item passes here: a price below zero is refused before anything is
     // saved (a return is a negative quantity); the posting engine refuses it too.
     for (EditBox* b : {EditCenaZobr, EditCenaSkl}) {
+        if (!b) continue;
         const std::optional<Decimal> cena = Decimal::parse(b->text().trimmed());
         if (cena && cena->raw() < 0) {
             Platform::current().error(
@@ -143,16 +162,16 @@ bool TFormulSkladVstup::ulozPolozkuZBoxu() {
 }
 
 doklad::PoleVstupu TFormulSkladVstup::pole() const {
-    return {{QStringLiteral("Mnozstvi"), EditMnozstvi->text()},
-            {QStringLiteral("Cena_Zobr"), EditCenaZobr->text()},
-            {QStringLiteral("Rabat"), EditRabat->text()},
-            {QStringLiteral("Cena_Skl"), EditCenaSkl->text()}};
+    doklad::PoleVstupu v{{QStringLiteral("Mnozstvi"), EditMnozstvi->text()}};
+    for (const auto& [nazev, b] : boxyPolozky)
+        v.nastav(nazev, b->text());
+    return v;
 }
 
 void TFormulSkladVstup::ukazSoucty() {
     Table& h = r_.hlavicka();
-    LabelSklCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_SklCelk"))));
-    LabelZobrCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_ZobrCelk"))));
+    for (const auto& [nazev, l] : labelySouctu)
+        l->setText(textCastky(sklad::castkaPole(h, nazev)));
 }
 
 void TFormulSkladVstup::ukazDisponibilni() {
@@ -178,13 +197,17 @@ void TFormulSkladVstup::ukazRezim() {
     ButtonHledejVyr->setEnabled(nova);
     EditNazevPol->setReadOnly(!(nova || (oprava && !podleCisla)));
     const bool otevrene = oprava || (nova && maVyrobek);
-    for (EditBox* b :
-         {EditMnozstvi, EditMJ, EditKodOzn1, EditKodOzn2, EditCenaZobr, EditRabat, EditCenaSkl})
+    for (EditBox* b : {EditMnozstvi, EditMJ, EditKodOzn1, EditKodOzn2})
+        b->setReadOnly(!otevrene);
+    for (const auto& [nazev, b] : boxyPolozky)
         b->setReadOnly(!otevrene);
     ComboSkladPol->setEnabled(otevrene);
     for (QPushButton* b : {ButtonNovaPol, ButtonSmazatPol, ButtonOpravPol, ButtonPrecisluj,
-                           ButtonHlavicka, ButtonUzavreniPol, ButtonOkPol})
+                           ButtonHlavicka, ButtonUzavreniPol, ButtonOkPol, ButtonVlozPol})
         b->setEnabled(prohlizeni);
+    // A closed document is only looked at.
+    for (QPushButton* b : {ButtonPrecisluj, ButtonUzavreniPol, ButtonVlozPol})
+        if (r_.uzavren()) b->setEnabled(false);
     ButtonSmazatPol->setEnabled(!r_.uzavren() && (prohlizeni || nova));
     ButtonNovaPol->setEnabled(prohlizeni && !r_.uzavren());
     ButtonOpravPol->setEnabled(prohlizeni && !r_.uzavren());
@@ -203,7 +226,7 @@ void TFormulSkladVstup::nactiDruhy() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    druhy.setRange({r_.rodina().typUctu}, {r_.rodina().typUctu});
+    druhy.setRange({typDruhu()}, {typDruhu()});
     for (druhy.first(); !druhy.eof() && druhy.hasRecord(); druhy.next())
         ComboDruh->addItem(druhy.field(QStringLiteral("Druh")).asString());
     ComboDruh->setCurrentText(aktualni);
@@ -213,7 +236,7 @@ void TFormulSkladVstup::zvyrazniPopisDruhu() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    const bool nalezen = druhy.findKey({r_.rodina().typUctu, ComboDruh->currentText()});
+    const bool nalezen = druhy.findKey({typDruhu(), ComboDruh->currentText()});
     LabelPopisDruhu->setText(nalezen ? druhy.field(QStringLiteral("Popis")).asString() : QString());
 }
 
@@ -225,6 +248,13 @@ void TFormulSkladVstup::nactiZamestnance() {
     for (z.first(); !z.eof() && z.hasRecord(); z.next())
         ComboVystavil->addItem(z.field(QStringLiteral("Prijmeni")).asString());
     ComboVystavil->setCurrentText(aktualni);
+    if (ComboDealer) {
+        const QString dealer = ComboDealer->currentText();
+        ComboDealer->clear();
+        for (int i = 0; i < ComboVystavil->count(); ++i)
+            ComboDealer->addItem(ComboVystavil->itemText(i));
+        ComboDealer->setCurrentText(dealer);
+    }
 }
 
 void TFormulSkladVstup::nactiSklady() {
@@ -238,7 +268,7 @@ void TFormulSkladVstup::nactiSklady() {
 // ---- opening -----------------------------------------------------------------------------------
 
 void TFormulSkladVstup::otevri(Stranka stranka) {
-    rusi_ = zavira_ = uzavreno_ = false;
+    rusi_ = zavira_ = uzavreno_ = mnozstviJenOdlozeno_ = false;
     setWindowTitle(popis_.titulek);
     nactiDruhy();
     nactiZamestnance();
@@ -299,7 +329,7 @@ void TFormulSkladVstup::vyberSkladu(EditBox* box) {
 }
 
 void TFormulSkladVstup::PrenosSkladu() {
-    prenosSkladu(EditSklad, false);
+    if (EditSklad) prenosSkladu(EditSklad, false);
 }
 
 void TFormulSkladVstup::PrenosCilovehoSkladu() {
@@ -339,6 +369,8 @@ void TFormulSkladVstup::ButtonPolozkyClick() {
     if (!ulozDoklad()) return;
     // The items page shows the header's items and keeps the header in edit for its totals.
     if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
+    // A sales document's items page is captioned by its customer.
+    if (popis_.odberatel) setWindowTitle(sklad::textPole(r_.hlavicka(), QStringLiteral("Nazev")));
     nactiPolozku();
     PageControl->setCurrentWidget(TabSheetPolozky);
     EditPorCis->setText(QString::number(r_.dalsiPorCis()));
@@ -380,7 +412,7 @@ void TFormulSkladVstup::EnterPorCis() {
     nactiPolozku();
     if (v == RizeniDokladu::PorCisVysledek::Oprava) {
         ukazDisponibilni();
-        EditMnozstvi->lineEdit()->setFocus();
+        doMnozstvi();
     } else if (v == RizeniDokladu::PorCisVysledek::Nova) {
         EditVyrobek->lineEdit()->setFocus();
     } else {
@@ -401,7 +433,7 @@ void TFormulSkladVstup::ExitVyrobek() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ExitNazev() {
@@ -415,7 +447,7 @@ void TFormulSkladVstup::ExitNazev() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::VyberVyrobku() {
@@ -424,13 +456,67 @@ void TFormulSkladVstup::VyberVyrobku() {
     if (!r_.NactiVyrobek(EditVyrobek->text().trimmed(), true)) return;
     nactiPolozku();
     ukazDisponibilni();
+    doMnozstvi();
+}
+
+// The quantity box takes the focus with its text selected: what is typed replaces it.
+void TFormulSkladVstup::doMnozstvi() {
     EditMnozstvi->lineEdit()->setFocus();
+    EditMnozstvi->lineEdit()->selectAll();
+}
+
+bool TFormulSkladVstup::maKomponenty() const {
+    if (!popis_.komponenty) return false;
+    const qint64 vyr = sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr"));
+    if (vyr == 0) return false;
+    Table& recept = r_.soukroma(QStringLiteral("Ciselnik\\Vyr_Komp"));
+    recept.setRange({vyr}, {vyr});
+    recept.first();
+    return recept.hasRecord();
+}
+
+void TFormulSkladVstup::VstupMnozstvi() {
+    r_.vstupDoMnozstvi();
+    Table& p = r_.polozky();
+    if (!vyberVariant_ || r_.rodina().vstup.varianty.isEmpty() || !upravovana(p)) return;
+    const qint64 vyr = sklad::cisloPole(p, QStringLiteral("Cis_Vyr"));
+    if (vyr == 0 || !MaVarianty(r_.dm().database(), vyr)) return;
+    const PolozkaVariant v{QString::number(sklad::cisloPole(p, QStringLiteral("CIS_UCTU"))),
+                           int(sklad::cisloPole(p, QStringLiteral("PorCis"))), vyr};
+    // The dialog's total becomes the quantity; its lines are saved by the dialog.
+    if (const std::optional<Decimal> celkem = vyberVariant_(v))
+        EditMnozstvi->setText(textCastky(*celkem));
+}
+
+bool TFormulSkladVstup::KomponentyPolozky() {
+    Table& p = r_.polozky();
+    if (!popis_.komponenty || !upravovana(p) || !maKomponenty()) return false;
+    const doklad::PolozkaKomponent cil{sklad::cisloPole(p, QStringLiteral("CIS_UCTU")),
+                                       int(sklad::cisloPole(p, QStringLiteral("PorCis"))),
+                                       sklad::cisloPole(p, QStringLiteral("Cis_Vyr"))};
+    TFormulUctyVstupKomp dialog(r_.dm().database(), *popis_.komponenty, cil,
+                                TextNaCastku(EditMnozstvi->text()), poleKlice(), this);
+    if (dialog.spust() != QDialog::Accepted) return false;
+    QString chyba;
+    if (!doklad::PrevezmiKomponenty(r_.dm().database(), p, *popis_.komponenty, cil, dialog.radky(),
+                                    r_.nastaveni().MBCenaPol, poleKlice(), &chyba)) {
+        Platform::current().error(chyba);
+        return false;
+    }
+    nactiPolozku();
+    return true;
 }
 
 void TFormulSkladVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
+    // A mixed product's Enter only moves on: leaving the box opens its components.
+    if (maKomponenty()) {
+        nactiPolozku();
+        focusNextChild();
+        return;
+    }
     if (!r_.ClickUlozPol(pole())) {
         nactiPolozku();
         return;
@@ -442,26 +528,29 @@ void TFormulSkladVstup::EnterMnozstvi() {
 
 void TFormulSkladVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
+    // A line without its product yet (the next one Enter started) has nothing to compute.
+    if (sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr")) == 0) return;
+    KomponentyPolozky();
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
     nactiPolozku();
 }
 
 void TFormulSkladVstup::ExitCenaZobr() {
-    if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Cena_Zobr"), pole());
-    nactiPolozku();
+    ExitBoxPolozky(QStringLiteral("Cena_Zobr"));
 }
 
 void TFormulSkladVstup::ExitRabat() {
-    if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Rabat"), pole());
-    nactiPolozku();
+    ExitBoxPolozky(QStringLiteral("Rabat"));
 }
 
 void TFormulSkladVstup::ExitCenaSkl() {
+    ExitBoxPolozky(QStringLiteral("Cena_Skl"));
+}
+
+void TFormulSkladVstup::ExitBoxPolozky(const QString& nazev) {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Cena_Skl"), pole());
+    r_.opustenoPole(nazev, pole());
     nactiPolozku();
 }
 
@@ -472,11 +561,20 @@ void TFormulSkladVstup::ClickNovaPol() {
     EditVyrobek->lineEdit()->setFocus();
 }
 
+void TFormulSkladVstup::Btn_VlozPolClick() {
+    if (!r_.VlozPredPolozku()) {
+        nactiPolozku();
+        return;
+    }
+    nactiPolozku();
+    EditVyrobek->lineEdit()->setFocus();
+}
+
 void TFormulSkladVstup::ClickOpravPol() {
     if (!r_.OpravPolozku()) return;
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ClickUlozPol() {
@@ -511,6 +609,55 @@ void TFormulSkladVstup::ButtonHlavickaClick() {
     EditDatVystaveni->lineEdit()->setFocus();
 }
 
+// ---- the customer and terms of a sales header --------------------------------------------------
+
+void TFormulSkladVstup::ExitFirma() {
+    if (rusi_ || !EditZkrNazev || r_.uzavren()) return;
+    Table& h = r_.hlavicka();
+    const QString text = EditZkrNazev->text().trimmed();
+    if (text.isEmpty()) return;
+    // The customer already taken stays as the user may have changed it.
+    if (sklad::textPole(h, QStringLiteral("Zkr_Nazev")).trimmed() == text &&
+        sklad::cisloPole(h, QStringLiteral("Cis_Firmy")) != 0)
+        return;
+    bool nalezen = r_.NajdiOdberatele(text);
+    if (!nalezen && vyberOdberatele_) nalezen = vyberOdberatele_(text);
+    if (!nalezen) {
+        Platform::current().warning(doklad::texty::OdberatelNenalezen, QStringLiteral("Varování"));
+        EditZkrNazev->lineEdit()->setFocus();
+        return;
+    }
+    if (!upravovana(h)) h.edit();
+    if (!ulozHlavickuZBoxu()) return;
+    r_.PrevezmiOdberatele();
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::ExitDatVystaveni() {
+    if (rusi_ || !EditDatSplatnosti || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.ZmenaSplatnosti();
+    hlavicka_.load();
+}
+
+void TFormulSkladVstup::ExitSplatnost() {
+    ExitDatVystaveni();
+}
+
+void TFormulSkladVstup::ExitDatSplatnosti() {
+    if (rusi_ || !EditDatSplatnosti || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.ZmenaDataSplatnosti();
+    hlavicka_.load();
+}
+
+void TFormulSkladVstup::ExitSkonto() {
+    if (rusi_ || !EditSkonto || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.PrevezmiSplatnost();
+    hlavicka_.load();
+}
+
 // ---- leaving -----------------------------------------------------------------------------------
 
 void TFormulSkladVstup::done(int result) {
@@ -535,8 +682,17 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (jeBox(EditPorCis) && !upravovana(r_.polozky()) && !r_.uzavren())
             EditPorCis->setText(QString::number(r_.dalsiPorCis()));
-        else if (jeBox(EditMnozstvi))
-            r_.vstupDoMnozstvi();
+        else if (jeBox(EditMnozstvi)) {
+            // Back from another window (a dialog, a box) the quantity is not entered anew.
+            // (The dialog VstupMnozstvi opens takes the focus again: the flag is reset first.)
+            const bool odlozeno = mnozstviJenOdlozeno_;
+            mnozstviJenOdlozeno_ = false;
+            if (!odlozeno) VstupMnozstvi();
+        } else if (EditSkonto && jeBox(EditSkonto) && upravovana(r_.hlavicka())) {
+            ulozHlavickuZBoxu();
+            r_.KontrolaKoduSplatnosti();
+            hlavicka_.load();
+        }
     } else if (event->type() == QEvent::FocusOut && !rusi_ && !zavira_ && isVisible()) {
         if (jeBox(EditCisUctu))
             ExitCisUctu();
@@ -548,14 +704,27 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
             ExitVyrobek();
         else if (jeBox(EditNazevPol))
             ExitNazev();
-        else if (jeBox(EditMnozstvi))
-            ExitMnozstvi();
-        else if (jeBox(EditCenaZobr))
-            ExitCenaZobr();
-        else if (jeBox(EditRabat))
-            ExitRabat();
-        else if (jeBox(EditCenaSkl))
-            ExitCenaSkl();
+        else if (jeBox(EditMnozstvi)) {
+            const Qt::FocusReason proc = static_cast<QFocusEvent*>(event)->reason();
+            mnozstviJenOdlozeno_ =
+                proc == Qt::ActiveWindowFocusReason || proc == Qt::PopupFocusReason;
+            if (!mnozstviJenOdlozeno_) ExitMnozstvi();
+        } else if (EditZkrNazev && jeBox(EditZkrNazev))
+            ExitFirma();
+        else if (EditDatSplatnosti && jeBox(EditDatVystaveni))
+            ExitDatVystaveni();
+        else if (EditSplatnost && jeBox(EditSplatnost))
+            ExitSplatnost();
+        else if (EditDatSplatnosti && jeBox(EditDatSplatnosti))
+            ExitDatSplatnosti();
+        else if (EditSkonto && jeBox(EditSkonto))
+            ExitSkonto();
+        else
+            for (const auto& [nazev, b] : boxyPolozky)
+                if (jeBox(b)) {
+                    ExitBoxPolozky(nazev);
+                    break;
+                }
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_F3) {
@@ -570,6 +739,17 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
                         r_.dm().TableDruhUctu->field(QStringLiteral("Druh")).asString());
                     ExitDruh();
                 }
+                return true;
+            }
+            if (EditZkrNazev && jeBox(EditZkrNazev)) {
+                emit EditZkrNazev->chooserRequested();
+                return true;
+            }
+            if (ComboDealer && (jeBox(ComboDealer) || watched == ComboDealer->lineEdit())) {
+                if (vybery_.zamestnanec && vybery_.zamestnanec(ComboDealer->currentText()) &&
+                    r_.dm().TableZamest)
+                    ComboDealer->setCurrentText(
+                        r_.dm().TableZamest->field(QStringLiteral("Prijmeni")).asString());
                 return true;
             }
             if (jeBox(ComboVystavil) || watched == ComboVystavil->lineEdit()) {

@@ -1,20 +1,27 @@
 #pragma once
-// The entry form of a stock document (receipts, issues, transfers): a header page and an items
-// page without tabs, thin over the document entry controller (rizeni_dokladu.h) configured by
-// the family's descriptor and its closing (the closing holder, uzavreni.h). The form moves what the
-// user typed into the controller, calls it and shows what it answers; every rule of numbers,
+// The entry form of a document (receipts, issues, transfers, delivery notes, issued invoices): a
+// header page and an items page without tabs, thin over the document entry controller
+// (rizeni_dokladu.h) configured by the family's descriptor and its closing (the closing holder,
+// uzavreni.h). The form's description (PopisVstupu) says what the family's pages show: a stock
+// document's warehouse address or a sales document's customer with its terms, the item's price
+// boxes, the header's totals, the components and variant dialogs, "Vlož pol.". The form moves what
+// the user typed into the controller, calls it and shows what it answers; every rule of numbers,
 // prices, totals, reservations and closing is the controller's or the posting engine's.
 
 #include "datagrid.h"
 #include "field_binding.h"
+#include "komponenty.h"
 #include "rizeni_dokladu.h"
+#include "varianty.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -45,6 +52,30 @@ struct PopisVstupu {
     // The columns hidden (and the order code's width) while products are known by another key.
     int sloupecObjCis = 1;
     QList<int> skryteBezCisla;
+    // The header of a sales document: the customer (its short name chooses it) with address and
+    // accounting unit, the payment terms and due date, dealer, currency and rebate mode, in
+    // place of the stock document's warehouse address.
+    bool odberatel = false;
+    // The item's boxes after the quantity, each editing the item field of its name. Empty: the
+    // stock document's display price, rebate and stock price.
+    struct BoxPolozky {
+        QString pole;
+        QString popisek;
+        QString napoveda;
+    };
+    QList<BoxPolozky> boxyPolozky;
+    // The header's totals the items page shows, field and caption. Empty: the stock document's.
+    QList<QPair<QString, QString>> souctyHlavicky;
+    QString popisekDispon = QStringLiteral("Disponibilní množství");
+    // The closing buttons' caption; empty: the family is not closed from its entry form.
+    QString popisekUzavreni = QStringLiteral("&Uzavření");
+    bool vlozPolozku = false; // "Vlož pol." inserts an item before the current one
+    // The header field whose value is the document type of the kinds offered (an invoice's
+    // "DruhFa": "FV" or "FZ"); empty: the family's type.
+    QString poleTypuDruhu;
+    // Where a mixed product's components are kept (the components dialog opens on the quantity);
+    // null: the family's items have none.
+    std::optional<doklad::UlozisteKomponent> komponenty;
 };
 
 class TFormulSkladVstup : public QDialog {
@@ -59,6 +90,12 @@ public:
         std::function<bool(const QString&)> zamestnanec;
         std::function<bool(const QString&)> sklad;
     };
+    // The partner chooser of a sales header with the short name typed (TableFir current when
+    // a partner was chosen).
+    using VyberOdberatele = std::function<bool(const QString&)>;
+    // The variant dialog of an item whose product keeps variants: the item's new quantity, or
+    // null when it was cancelled.
+    using VyberVariant = std::function<std::optional<Decimal>(const PolozkaVariant&)>;
 
     // `uzavri` closes the document of the number as the family's closing holder does.
     TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
@@ -66,6 +103,8 @@ public:
     ~TFormulSkladVstup() override;
 
     void setVybery(Vybery v) { vybery_ = std::move(v); }
+    void setVyberOdberatele(VyberOdberatele v) { vyberOdberatele_ = std::move(v); }
+    void setVyberVariant(VyberVariant v) { vyberVariant_ = std::move(v); }
 
     enum class Stranka { Hlavicka, Polozky };
     // Shows the header (in insert or edit, or a closed one to look at) on the page; the number
@@ -92,7 +131,10 @@ public:
     void ExitCenaZobr();
     void ExitRabat();
     void ExitCenaSkl();
+    // A price box of the family left (by the item field it edits).
+    void ExitBoxPolozky(const QString& pole);
     void ClickNovaPol();
+    void Btn_VlozPolClick();
     void ClickOpravPol();
     void ClickUlozPol();
     void ClickSmazatPol();
@@ -101,6 +143,17 @@ public:
     void ButtonHlavickaClick();
     // F3 or "...." in the product box.
     void VyberVyrobku();
+    // ---- the customer and terms of a sales header
+    void ExitFirma();         // the customer's short name left
+    void ExitDatVystaveni();  // the issue date left: the due date
+    void ExitSplatnost();     // the days left: the due date
+    void ExitDatSplatnosti(); // the due date left: the days
+    void ExitSkonto();        // the terms code chosen
+    // The quantity box entered: the variant dialog where the product keeps variants.
+    void VstupMnozstvi();
+    // The quantity box left with a mixed product: the components dialog; false when it was
+    // cancelled or its result not taken.
+    bool KomponentyPolozky();
 
     // Header page.
     QStackedWidget* PageControl = nullptr;
@@ -128,6 +181,20 @@ public:
     EditBox* EditZakazka = nullptr;
     EditBox* EditOdkaz = nullptr;
     EditBox* EditOznObj = nullptr;
+    // A sales header's customer and terms (null on a stock document).
+    EditBox* EditZkrNazev = nullptr;
+    EditBox* EditJmeno = nullptr;
+    EditBox* EditICO = nullptr;
+    EditBox* EditDIC = nullptr;
+    EditBox* EditUJNaz1 = nullptr;
+    EditBox* EditSkonto = nullptr;
+    EditBox* EditSplatnost = nullptr;
+    EditBox* EditDatSplatnosti = nullptr;
+    QComboBox* ComboZpusPl = nullptr;
+    QComboBox* ComboDealer = nullptr;
+    EditBox* EditKodMeny = nullptr;
+    QComboBox* ComboZpRabat = nullptr;
+    EditBox* EditRabatHlavicky = nullptr;
     QComboBox* ComboDruhCeny = nullptr;
     QTextEdit* EditHlavicka = nullptr;
     QPushButton* ButtonUzavreni = nullptr;
@@ -153,6 +220,10 @@ public:
     QLabel* LabelDisponMn = nullptr;
     QLabel* LabelSklCenaC = nullptr;
     QLabel* LabelZobrCenaC = nullptr;
+    // Every price box by the item field it edits, and every total label by its header field.
+    QList<QPair<QString, EditBox*>> boxyPolozky;
+    QList<QPair<QString, QLabel*>> labelySouctu;
+    QPushButton* ButtonVlozPol = nullptr;
     DataGrid* GridPolozky = nullptr;
     QPushButton* ButtonNovaPol = nullptr;
     QPushButton* ButtonSmazatPol = nullptr;
@@ -174,6 +245,7 @@ protected:
 
 private:
     void stavbaHlavicky();
+    void stavbaOdberatele(QFormLayout* f);
     void stavbaPolozek();
     void nactiHlavicku();
     bool ulozHlavickuZBoxu();
@@ -189,6 +261,12 @@ private:
     bool ulozDoklad();
     void zvyrazniPopisDruhu();
     QString poleKlice() const;
+    // The document type of the kinds the kind box offers: the header's field where the
+    // description names one (an invoice's DruhFa), else the family's.
+    QString typDruhu() const;
+    // The item's product is mixed from components (it has a recipe) and the family keeps them.
+    bool maKomponenty() const;
+    void doMnozstvi();
     void vyberSkladu(EditBox* box);
     // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
     void prenosSkladu(EditBox* box, bool cilovy);
@@ -197,6 +275,8 @@ private:
     std::function<bool(int)> uzavri_;
     PopisVstupu popis_;
     Vybery vybery_;
+    VyberOdberatele vyberOdberatele_;
+    VyberVariant vyberVariant_;
     FieldBinding hlavicka_;
     FieldBinding polozka_;
     // What the status bars say of the header's and the item's state.
@@ -205,6 +285,8 @@ private:
     bool rusi_ = false;     // the form is being cancelled: leaving boxes does nothing
     bool zavira_ = false;   // done() is running
     bool uzavreno_ = false; // closed with the closing: no header step on leaving
+    // The quantity box lost the focus to another window only: coming back is no new entry.
+    bool mnozstviJenOdlozeno_ = false;
 };
 
 } // namespace brix

@@ -333,13 +333,7 @@ void Aplikace::propojPrikazy() {
                 p.error(tisk.chyba());
                 return;
             }
-            report::TSestava& sestava = tisk.sestava();
-            sestava.OnError = [](report::TSestava& r, int kod) {
-                OhlasChybuSestavy(kod, r.ReportName());
-                return true;
-            };
-            if (sestava.LoadTemplate(false) != report::seOk) return;
-            sestava.PrintPreview();
+            NahledSestavy(tisk.sestava());
         } catch (const StorageError& e) {
             p.error(e.message());
         }

@@ -89,11 +89,7 @@ int TFormulVyrKontrola::Spust() {
         db_.root(), [](const QString& zprava) { Platform::current().information(zprava); }));
     try {
         nalezy_->open();
-        DbGrid1->setTable(nalezy_.get());
-        DbGrid1->setColumns({{QStringLiteral("HlKlicVyr"), QStringLiteral("Výrobek"), 10},
-                             {QStringLiteral("Popis_Chyby"), QStringLiteral("Popis"), 40},
-                             {QStringLiteral("Spat_Hodn"), QStringLiteral("Špatná hodnota"), 14},
-                             {QStringLiteral("Spr_Hodn"), QStringLiteral("Správná hodnota"), 14}});
+        ukazNalezy();
     } catch (const StorageError& e) {
         Platform::current().error(e.message());
     }
@@ -136,8 +132,18 @@ void TFormulVyrKontrola::ButtonOkClick() {
     LabelStav->setText(QStringLiteral("Zkontrolováno výrobků: %1, nalezeno chyb: %2")
                            .arg(beh_.vyrobku)
                            .arg(beh_.nalezu));
-    if (nalezy_->active()) nalezy_->refresh();
-    DbGrid1->setTable(nalezy_->active() ? nalezy_.get() : nullptr);
+    if (nalezy_->active()) {
+        nalezy_->refresh();
+        ukazNalezy();
+    }
+}
+
+void TFormulVyrKontrola::ukazNalezy() {
+    DbGrid1->setTable(nalezy_.get());
+    DbGrid1->setColumns({{QStringLiteral("HlKlicVyr"), QStringLiteral("Výrobek"), 10},
+                         {QStringLiteral("Popis_Chyby"), QStringLiteral("Popis"), 40},
+                         {QStringLiteral("Spat_Hodn"), QStringLiteral("Špatná hodnota"), 14},
+                         {QStringLiteral("Spr_Hodn"), QStringLiteral("Správná hodnota"), 14}});
 }
 
 void TFormulVyrKontrola::ButtonTiskClick() {

@@ -50,6 +50,9 @@ public:
     void done(int r) override;
 
 private:
+    // The check table in the grid with its titles.
+    void ukazNalezy();
+
     Database& db_;
     std::unique_ptr<Table> nalezy_;
     kontrola::VysledekKontrolyVyrobku beh_;

@@ -4,6 +4,7 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "dialogs/criteria_dialogs.h"
 #include "formul_banka_hlav.h"
 #include "formul_dl_grid.h"
 #include "formul_dl_vstup.h"
@@ -13,6 +14,7 @@
 #include "formul_ivyd_grid.h"
 #include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
+#include "formul_vyr_kontrola.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
 #include "kontrola_databazi.h"
@@ -30,10 +32,12 @@
 #include "reportwindows.h"
 #include "rodina.h"
 #include "storage_error.h"
+#include "tisk_statistik.h"
 #include "util/message_hook.h"
 #include "util/nastaveni.h"
 #include "varianty.h"
 #include "vstup/register_tools.h"
+#include "vstup/tisk_seznamu.h"
 #include "zamestnanci.h"
 
 #include <QApplication>
@@ -210,6 +214,11 @@ void Aplikace::propojPrikazy() {
             dm_->TableZamest->setIndexName(QString());
         return TCiselniky::vyber(*zamestnanci_, QString(), QStringLiteral("PRIJMENI"));
     });
+    // The product check of the product register, a form made for each use.
+    ciselniky.setKontrolaVyrobku([this, m] {
+        TFormulVyrKontrola f(*db_, m);
+        f.Spust();
+    });
     // The code-list choosers of the stock documents' entry forms.
     auto vybery = [this](TCiselniky* c) -> TFormulSkladVstup::Vybery {
         return {[c](const QString& t) { return TCiselniky::vyber(c->druhUctu(), t); },
@@ -305,6 +314,29 @@ void Aplikace::propojPrikazy() {
         p.information(k.bezChyb()
                           ? QStringLiteral("Databáze jsou v pořádku.")
                           : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") + k.soubor);
+    });
+    // The period's sums printed through the preview; a blank date leaves its end of the period
+    // open.
+    m->nastavObsluhu(prikaz::Statistiky, [this, m] {
+        Platform& p = Platform::current();
+        TFormulVyrFiltrTiskS obdobi(m);
+        if (p.execModal(obdobi) != QDialog::Accepted) return;
+        const QDate od = obdobi.od().value_or(QDate(1900, 1, 1));
+        const QDate doDne = obdobi.doDne().value_or(QDate(2100, 12, 31));
+        try {
+            const Statistiky s = [&] {
+                BusyCursor cekej;
+                return SpoctiStatistiky(*db_, od, doDne);
+            }();
+            TiskStatistik tisk(*db_, s);
+            if (!tisk.chyba().isEmpty()) {
+                p.error(tisk.chyba());
+                return;
+            }
+            NahledSestavy(tisk.sestava());
+        } catch (const StorageError& e) {
+            p.error(e.message());
+        }
     });
     m->nastavObsluhu(prikaz::NulovaniPromennych, [this] {
         Platform& p = Platform::current();

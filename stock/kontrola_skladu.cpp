@@ -170,8 +170,44 @@ private:
         });
     }
 
-    void zasobyProtiDeniku() {
-        std::map<Misto, Soucty> denik;
+public:
+    // The product check's sums: the ledger, and the items of every family.
+    SouctySkladu soucty() {
+        nactiVyrobky();
+        sectiDenik(false);
+        for (const RodinaDokladu* r : rodiny_) {
+            if (!r->pohyby) continue;
+            Table* hlavicky = k_.tabulka(r->hlavicka);
+            Table* polozky = k_.tabulka(r->polozky);
+            if (!hlavicky || !polozky) continue;
+            std::map<qint64, std::unique_ptr<Zaznam>> hlavicka;
+            for (hlavicky->first(); !hlavicky->eof() && hlavicky->hasRecord(); hlavicky->next())
+                hlavicka[cisloPole(*hlavicky, QStringLiteral("CIS_UCTU"))] =
+                    std::make_unique<Zaznam>(*hlavicky);
+            for (polozky->first(); !polozky->eof() && polozky->hasRecord(); polozky->next()) {
+                const auto h = hlavicka.find(cisloPole(*polozky, QStringLiteral("CIS_UCTU")));
+                pohybyPolozky(*r, h == hlavicka.end() ? nullptr : h->second.get(), *polozky,
+                              nullptr);
+            }
+        }
+        SouctySkladu out;
+        for (const auto& [m, d] : denik_) {
+            SouctyMista& s = out[{m.cisVyr, m.sklad}];
+            s.ks = d.ks;
+            s.kc = d.kc;
+        }
+        for (const auto& [m, d] : doklady_)
+            out[{m.cisVyr, m.sklad}].doklady = d;
+        if (n_.rezervace)
+            for (const auto& [m, d] : rezervace_)
+                out[{m.cisVyr, m.sklad}].rezervace = d;
+        return out;
+    }
+
+private:
+    // The ledger's sums per product and warehouse; with `sDoklady` also its records per
+    // document, for the documents' comparison.
+    void sectiDenik(bool sDoklady) {
         prochazej(QStringLiteral("Sklady\\SklPol"), [&](const Table& z) {
             const QString smer = textPole(z, QStringLiteral("P_V")).toUpper();
             const int s = smer == QLatin1String("V") ? -1 : 1;
@@ -179,13 +215,19 @@ private:
                           textPole(z, QStringLiteral("Cis_Sklad")),
                           cisloPole(z, QStringLiteral("Cis_Vyr")),
                           castkaPole(z, QStringLiteral("Mnozstvi"))};
-            Soucty& t = denik[{r.cisVyr, r.sklad}];
+            Soucty& t = denik_[{r.cisVyr, r.sklad}];
             t.ks += Decimal(s) * r.mnozstvi;
             t.kc += Decimal(s) * castkaPole(z, QStringLiteral("SklCena"));
-            denikDokladu_[textPole(z, QStringLiteral("Druh_Uctu")).toUpper()]
-                         [cisloPole(z, QStringLiteral("Cis_Uctu"))]
-                             .push_back(r);
+            if (sDoklady)
+                denikDokladu_[textPole(z, QStringLiteral("Druh_Uctu")).toUpper()]
+                             [cisloPole(z, QStringLiteral("Cis_Uctu"))]
+                                 .push_back(r);
         });
+    }
+
+    void zasobyProtiDeniku() {
+        sectiDenik(true);
+        const std::map<Misto, Soucty>& denik = denik_;
         prochazej(QStringLiteral("Sklady\\SklZas"), [&](const Table& z) {
             const Misto m{cisloPole(z, QStringLiteral("Cis_Vyr")),
                           textPole(z, QStringLiteral("Cis_Sklad"))};
@@ -320,8 +362,9 @@ private:
                 navazny(*r.navaznost, *z, kdo, stav, d, stavNavazneho, kopie, podrizeneNavazneho,
                         cis);
         }
+        // Document 0 holds the value corrections of no document (KontextPohybu::opravaHodnoty).
         for (const auto& [cis, radky] : denik)
-            if (!hlavicka.count(cis))
+            if (cis != 0 && !hlavicka.count(cis))
                 rozdil(QStringLiteral("Doklad %1 %2 neexistuje, v deníku má %3 pohybů")
                            .arg(r.druhUctu)
                            .arg(cis)
@@ -342,6 +385,12 @@ private:
     void polozka(const RodinaDokladu& r, const Zaznam* hlavicka, const Table& p, Doklad& d) {
         if (!r.soucty.empty()) d.polozky.push_back(std::make_unique<Zaznam>(p));
         d.kopie.push_back(kopiePolozky(p));
+        pohybyPolozky(r, hlavicka, p, &d);
+    }
+
+    // What a stock item moves or reserves: unposted, its reservations; posted, its movements
+    // into the documents' sums and, when a document is given, into what its ledger must hold.
+    void pohybyPolozky(const RodinaDokladu& r, const Zaznam* hlavicka, const Table& p, Doklad* d) {
         if (!r.pohyby) return;
         const auto vyrobek = vyrobky_.find(cisloPole(p, QStringLiteral("Cis_Vyr")));
         if (neuctovana(p)) {
@@ -351,7 +400,7 @@ private:
             return;
         }
         const qint64 porCis = cisloPole(p, QStringLiteral("PorCis"));
-        d.zauctovane.push_back(porCis);
+        if (d) d->zauctovane.push_back(porCis);
         const std::vector<Pohyb> pohyby = r.pohyby({hlavicka, p, np_, nullptr, &podrizene_});
         const bool polozkaSePohybuje = std::any_of(
             pohyby.begin(), pohyby.end(), [](const Pohyb& m) { return !m.jenSkladovyVyrobek; });
@@ -361,7 +410,8 @@ private:
                 const auto v = vyrobky_.find(m.cisVyr);
                 if (v == vyrobky_.end() || !v->second.skladovy) continue;
             }
-            d.pohyby.push_back({porCis, textSmeru(m.smer), m.sklad, m.cisVyr, m.mnozstvi});
+            if (d) d->pohyby.push_back({porCis, textSmeru(m.smer), m.sklad, m.cisVyr, m.mnozstvi});
+            doklady_[{m.cisVyr, m.sklad}] += Decimal(znamenko(m.smer)) * m.mnozstvi;
         }
     }
 
@@ -453,6 +503,8 @@ private:
     QStringList rozdily_;
     std::map<qint64, Vyrobek> vyrobky_;
     std::map<Misto, Soucty> zasoby_;
+    std::map<Misto, Soucty> denik_;    // the ledger's sums
+    std::map<Misto, Decimal> doklady_; // what the posted items move
     std::map<Misto, Decimal> rezervace_;
     std::map<QString, std::map<qint64, std::vector<Radek>>> denikDokladu_;
     std::map<QString, qint64> rady_;
@@ -469,18 +521,26 @@ QStringList KontrolorSkladu::proved(const NastaveniKontroly& nastaveni) {
     return Kontrola(*kurzory_, rodiny_, nastaveni).proved();
 }
 
+SouctySkladu KontrolorSkladu::soucty(const NastaveniKontroly& nastaveni) {
+    return Kontrola(*kurzory_, rodiny_, nastaveni).soucty();
+}
+
 QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny,
                            const NastaveniKontroly& nastaveni) {
     return KontrolorSkladu(db, rodiny).proved(nastaveni);
 }
 
-QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny) {
+NastaveniKontroly NastaveniKontrolyKorene(Database& db) {
     NastaveniKontroly n;
     if (db.findTable(QStringLiteral("Nastaven\\Nast_Pr"))) {
         Table t(db, QStringLiteral("Nastaven\\Nast_Pr"));
         n.rezervace = nactiNastaveniTabulky(t).REZERVACE;
     }
-    return KontrolaSkladu(db, rodiny, n);
+    return n;
+}
+
+QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny) {
+    return KontrolaSkladu(db, rodiny, NastaveniKontrolyKorene(db));
 }
 
 } // namespace brix::sklad

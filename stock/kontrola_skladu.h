@@ -12,7 +12,8 @@
 //    of open documents reserve there (incoming documents less, outgoing more).
 // 4. A closed document has one ledger record per movement of each posted stock item (two for a
 //    transfer item, one per component of a stock product) and no other; an open or reversed one
-//    has none, and all its items are unposted.
+//    has none, and all its items are unposted. Records of document 0 are value corrections
+//    (KontextPohybu::opravaHodnoty) and belong to no document.
 // 5. A closed document with a follow-up has it, equal to it item for item (product, quantity,
 //    line total) with as many sub-records (surcharges) as its items have; a reversed one has it
 //    reversed and empty. A closed delivery note's invoice is such a follow-up.
@@ -26,6 +27,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 namespace brix {
@@ -39,6 +41,16 @@ struct NastaveniKontroly {
     QString klicVyrobku = QStringLiteral("CIS_VYR");
 };
 
+// The sums the checker compares, for one product in one warehouse.
+struct SouctyMista {
+    Decimal ks, kc;    // its ledger records: + for goods in (every P_V but "V"), - for goods out
+    Decimal doklady;   // what the posted stock items of the documents move, signed (a transfer
+                       // out of one warehouse and into another, a component as its own product)
+    Decimal rezervace; // what the unposted stock items of open documents reserve (reservations on)
+};
+// By product number and warehouse.
+using SouctySkladu = std::map<std::pair<qint64, QString>, SouctyMista>;
+
 // The checker keeps its cursors between runs (the tests run it after every step).
 class KontrolorSkladu {
 public:
@@ -46,6 +58,9 @@ public:
     ~KontrolorSkladu();
     // The differences found, one Czech line each; empty when every invariant holds.
     QStringList proved(const NastaveniKontroly& nastaveni);
+    // The sums alone, nothing compared: the ledger, the products and the documents' items each
+    // read once.
+    SouctySkladu soucty(const NastaveniKontroly& nastaveni);
 
     struct Kurzory;
 
@@ -59,5 +74,7 @@ QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>
                            const NastaveniKontroly& nastaveni);
 // The same with the data root's own settings (REZERVACE of "Nast_Pr.DB").
 QStringList KontrolaSkladu(Database& db, const std::vector<const RodinaDokladu*>& rodiny);
+// The data root's REZERVACE and product key as the checker takes them.
+NastaveniKontroly NastaveniKontrolyKorene(Database& db);
 
 } // namespace brix::sklad

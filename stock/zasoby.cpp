@@ -200,6 +200,17 @@ void KontextPohybu::zapisDoDeniku(QChar druhUctu, qint64 cisUctu, qint64 porCis,
     t.post();
 }
 
+void KontextPohybu::opravaHodnoty(qint64 cisVyr, const QString& objCis, const QString& sklad,
+                                  Decimal hodnota, const QDate& datum) {
+    Pohyb p;
+    p.cisVyr = cisVyr;
+    p.objCis = objCis;
+    p.sklad = sklad;
+    p.smer = Smer::Prijem;
+    zapisDoDeniku(QLatin1Char('Z'), 0, 0, p, hodnota, datum);
+    pridejNaSklad(cisVyr, objCis, sklad, Decimal(), hodnota, Decimal());
+}
+
 std::vector<Pohyb> KontextPohybu::pohybyPolozky(const RodinaDokladu& rodina,
                                                 const RecordSource* hlavicka,
                                                 const RecordSource& polozka,

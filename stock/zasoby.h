@@ -76,6 +76,12 @@ public:
     void zapisDoDeniku(QChar druhUctu, qint64 cisUctu, qint64 porCis, const Pohyb& p,
                        Decimal hodnota, const QDate& datum, bool prepsat = false);
 
+    // A value correction of a stock level: a ledger record of quantity 0 carrying the value (in,
+    // letter "Z", document and item 0, its warehouse, dated `datum`), and the same value added to
+    // the stock level and the product's total. The product must exist.
+    void opravaHodnoty(qint64 cisVyr, const QString& objCis, const QString& sklad, Decimal hodnota,
+                       const QDate& datum);
+
     // The item's reservations while it is open: the movements of an unposted stock item whose
     // product exists, with a non-zero share. Nothing while reservations are off.
     std::vector<Pohyb> rezervacePolozky(const RodinaDokladu& rodina, const RecordSource* hlavicka,

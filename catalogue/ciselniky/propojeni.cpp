@@ -1,5 +1,7 @@
 #include "propojeni.h"
 
+#include "formul_vyhodnoceni.h"
+
 #include "datacis.h"
 #include "formul_firma.h"
 #include "formul_vyr_sql.h"
@@ -125,8 +127,17 @@ TFormulVyrobky& TCiselniky::vyrobky() {
         };
         f.setVybery(std::move(v));
         if (prevod_) f.setPrevod(prevod_);
+        if (kontrolaVyrobku_)
+            if (auto* v = f.findChild<VyhodnoceniVyrobku*>()) v->kontrolaVyrobku = kontrolaVyrobku_;
     }
     return f;
+}
+
+void TCiselniky::setKontrolaVyrobku(std::function<void()> kontrola) {
+    kontrolaVyrobku_ = std::move(kontrola);
+    if (vyrobky_)
+        if (auto* v = vyrobky_->findChild<VyhodnoceniVyrobku*>())
+            v->kontrolaVyrobku = kontrolaVyrobku_;
 }
 
 void TCiselniky::setPrevod(Prevod prevod) {

@@ -71,6 +71,9 @@ public:
     // product form when it is made, or at once when it exists.
     using Prevod = std::function<Decimal(const QString& mena, Decimal castka, const QDate& den)>;
     void setPrevod(Prevod prevod);
+    // "&Kontrola výrobků" of the product register (the check lies above the catalogue, so the
+    // shell hands it in), given to the product form when it is made or at once.
+    void setKontrolaVyrobku(std::function<void()> kontrola);
 
     // Shows a code list as a chooser with a search text in a search column; true when a record
     // was chosen (the current record of the list's shared table).
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<VyberVyrobku> volbaVyrobku_;
     std::function<bool()> vyberZamestnance_;
     Prevod prevod_;
+    std::function<void()> kontrolaVyrobku_;
 };
 
 } // namespace brix

@@ -2,7 +2,10 @@
 
 #include "import_gpc.h"
 #include "platform.h"
+#include "tisk_vypisu.h"
+#include "util/nastaveni.h"
 #include "util/path_resolver.h"
+#include "vstup/tisk_seznamu.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -124,6 +127,19 @@ TFrmBanka_Hlav::TFrmBanka_Hlav(Table& hlavicky, QWidget* parent)
     MenuImportGpc = MenuFunkce->addAction(s("&Import výpisu GPC"));
     MenuImportGpc->setObjectName(QStringLiteral("MenuImportGpc"));
     connect(MenuImportGpc, &QAction::triggered, this, &TFrmBanka_Hlav::ImportGpcClick);
+
+    // "&Tisk": the current statement with its items, the list of the statements in view.
+    MenuTiskVypisu = new QAction(s("&Bankovní výpis"), this);
+    MenuTiskVypisu->setObjectName(QStringLiteral("MenuTiskVypisu"));
+    MenuTiskSeznamu = new QAction(s("&Seznam výpisů"), this);
+    MenuTiskSeznamu->setObjectName(QStringLiteral("MenuTiskSeznamu"));
+    MenuTiskProtokolu = new QAction(s("&Protokol importu"), this);
+    MenuTiskProtokolu->setObjectName(QStringLiteral("MenuTiskProtokolu"));
+    MenuTisk->insertActions(MenuTiskovySpravce,
+                            {MenuTiskVypisu, MenuTiskSeznamu, MenuTiskProtokolu});
+    connect(MenuTiskProtokolu, &QAction::triggered, this, &TFrmBanka_Hlav::TiskProtokoluClick);
+    connect(MenuTiskVypisu, &QAction::triggered, this, &TFrmBanka_Hlav::TiskVypisuClick);
+    connect(MenuTiskSeznamu, &QAction::triggered, this, &TFrmBanka_Hlav::TiskSeznamuClick);
 }
 
 TFrmBanka_Hlav::~TFrmBanka_Hlav() = default;
@@ -187,6 +203,36 @@ void TFrmBanka_Hlav::closeRegister() {
 
 void TFrmBanka_Hlav::tiskovySpravceClick() {
     openPrintManager(QStringLiteral("Banka\\"), prefixTisku());
+}
+
+void TFrmBanka_Hlav::TiskVypisuClick() {
+    if (entryShown() || !table().active() || !table().hasRecord()) return;
+    try {
+        TiskVypisu tisk(table().database(), klic());
+        if (!tisk.chyba().isEmpty()) {
+            Platform::current().error(tisk.chyba());
+            return;
+        }
+        NahledSestavy(tisk.sestava());
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
+}
+
+void TFrmBanka_Hlav::TiskSeznamuClick() {
+    if (entryShown() || !table().active()) return;
+    TiskniSeznam(table(), kSablonaSeznamuVypisu + ZnTiskPripona() + QStringLiteral(".pts"));
+}
+
+void TFrmBanka_Hlav::TiskProtokoluClick() {
+    if (entryShown()) return;
+    try {
+        Table protokol(table().database(), kProtokolImportu);
+        protokol.open();
+        TiskniSeznam(protokol, kSablonaProtokolu + ZnTiskPripona() + QStringLiteral(".pts"));
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
 }
 
 void TFrmBanka_Hlav::openEntry() {

@@ -53,6 +53,11 @@ public:
     void Var_SymbolChooser();
     void UzavreniClick();
     void ImportGpcClick();
+    // "&Tisk": the current statement with its items; the list of the statements in view.
+    void TiskVypisuClick();
+    void TiskSeznamuClick();
+    // "&Tisk" -> the log of the last statement import (the check table).
+    void TiskProtokoluClick();
 
     // The item page's parts.
     QWidget* TabSheetPolozky = nullptr;
@@ -68,6 +73,9 @@ public:
     DataGrid* DbGrid2 = nullptr;
     QAction* MenuUzavreni = nullptr;
     QAction* MenuImportGpc = nullptr;
+    QAction* MenuTiskVypisu = nullptr;
+    QAction* MenuTiskSeznamu = nullptr;
+    QAction* MenuTiskProtokolu = nullptr;
 
     bool polozkyShown() const;
     // The item the page shows, as its boxes hold it; false (after saying why) when a box is no

@@ -542,13 +542,12 @@ QString TextBezHodnoty(const QString& radek) {
     return QStringLiteral("Pro položku \"") + radek + QStringLiteral("\"není hodnota\"");
 }
 
-VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
-                               const std::function<void(const QString&)>& bezHodnoty) {
-    VolbyKontroly n;
+void CtiKliceKontroly(const QString& datovyKoren,
+                      const std::vector<std::pair<QString, bool*>>& boxy,
+                      const std::function<void(const QString&)>& bezHodnoty) {
     const ResolvedPath soubor = resolvePath(datovyKoren, QStringView(kSouborVolbyKontroly));
     QStringList radky;
-    if (!soubor.ok() || !soubor.exists || !readTextLines(soubor.path, &radky)) return n;
-    auto boxy = n.ulozene();
+    if (!soubor.ok() || !soubor.exists || !readTextLines(soubor.path, &radky)) return;
     for (const QString& radek : radky) {
         if (radek.isEmpty()) continue;
         const qsizetype rovnase = radek.indexOf(QLatin1Char('='));
@@ -558,26 +557,25 @@ VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
         }
         const QString klic = radek.left(rovnase).trimmed();
         const QString hodnota = OrizniVpravo(radek.mid(rovnase + 1));
-        for (auto& [jmeno, box] : boxy)
+        for (const auto& [jmeno, box] : boxy)
             if (jmeno.compare(klic, Qt::CaseInsensitive) == 0) *box = hodnota == QLatin1String("T");
     }
-    return n;
 }
 
-bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QString* chyba) {
+bool ZapisKliceKontroly(const QString& datovyKoren,
+                        const std::vector<std::pair<QString, bool*>>& boxy, QString* chyba) {
     const ResolvedPath soubor = resolvePath(datovyKoren, QStringView(kSouborVolbyKontroly));
     if (!soubor.ok()) {
         if (chyba) *chyba = soubor.error;
         return false;
     }
     QDir().mkpath(QFileInfo(soubor.path).absolutePath());
-    // The file is shared (the product check keeps its keys there too): the lines of the ten
-    // boxes are rewritten where they stand, the boxes without a line follow in their order, and
-    // every other line stays as it is.
+    // The file is shared (the document check and the product check keep their keys there): the
+    // lines of the boxes are rewritten where they stand, the boxes without a line follow in
+    // their order, and every other line stays as it is.
     QStringList radky;
     if (soubor.exists) readTextLines(soubor.path, &radky);
-    VolbyKontroly kopie = n;
-    for (const auto& [klic, box] : kopie.ulozene()) {
+    for (const auto& [klic, box] : boxy) {
         const QString radek =
             klic + QLatin1Char('=') + (*box ? QLatin1Char('T') : QLatin1Char('F'));
         bool nalezen = false;
@@ -591,6 +589,18 @@ bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QStr
         if (!nalezen) radky << radek;
     }
     return writeTextLines(soubor.path, radky, chyba);
+}
+
+VolbyKontroly CtiVolbyKontroly(const QString& datovyKoren,
+                               const std::function<void(const QString&)>& bezHodnoty) {
+    VolbyKontroly n;
+    CtiKliceKontroly(datovyKoren, n.ulozene(), bezHodnoty);
+    return n;
+}
+
+bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n, QString* chyba) {
+    VolbyKontroly kopie = n;
+    return ZapisKliceKontroly(datovyKoren, kopie.ulozene(), chyba);
 }
 
 QString texty::SazbaDPH(const QVector<Decimal>& sazby) {

@@ -134,6 +134,15 @@ QString TextBezHodnoty(const QString& radek);
 bool ZapisVolbyKontroly(const QString& datovyKoren, const VolbyKontroly& n,
                         QString* chyba = nullptr);
 
+// The same for any check's boxes (key and box): CtiKliceKontroly sets the boxes the file names,
+// ZapisKliceKontroly writes their lines merged into the file, the other lines kept.
+void CtiKliceKontroly(const QString& datovyKoren,
+                      const std::vector<std::pair<QString, bool*>>& boxy,
+                      const std::function<void(const QString& zprava)>& bezHodnoty = {});
+bool ZapisKliceKontroly(const QString& datovyKoren,
+                        const std::vector<std::pair<QString, bool*>>& boxy,
+                        QString* chyba = nullptr);
+
 // The findings' texts.
 namespace texty {
 inline const QString Filtr = QStringLiteral("Filtr=");

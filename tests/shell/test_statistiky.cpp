@@ -4,8 +4,11 @@
 
 #include "statistiky.h"
 
+#include "codec.h"
 #include "database.h"
+#include "koren.h"
 #include "table.h"
+#include "tisk_statistik.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -73,6 +76,40 @@ TEST_F(StatistikyTest, SalesByPaymentMethodWithTheEndDayWhole) {
     EXPECT_EQ(p[6], QStringLiteral("12 100,50")); // FaVPlOst
     EXPECT_TRUE(s.json().contains(QStringLiteral("\"FavPrevod\": 1210.00")))
         << s.json().toStdString();
+}
+
+// The shipped template prints the period and every sum where its label says, the 27 texts in
+// their order; a data root without the template says which one is missing.
+TEST_F(StatistikyTest, TheShippedTemplatePrintsThePeriodsSums) {
+    const QDate od(2025, 3, 1), do_(2025, 3, 31);
+    faktura(1, QDateTime(QDate(2025, 3, 1), QTime(8, 0)), "Převodem", 1210);
+    faktura(2, QDateTime(QDate(2025, 3, 31), QTime(15, 30)), "hotově", 12100.5);
+    {
+        TiskStatistik bezSablony(*db, SpoctiStatistiky(*db, od, do_));
+        EXPECT_TRUE(bezSablony.chyba().contains(QStringLiteral("stat_prodej")));
+    }
+    ASSERT_GT(ZapisVychoziSoubory(dir.path()), 0);
+    TiskStatistik tisk(*db, SpoctiStatistiky(*db, od, do_));
+    ASSERT_TRUE(tisk.chyba().isEmpty()) << tisk.chyba().toStdString();
+    const QString vystup = dir.filePath(QStringLiteral("stat.txt"));
+    ASSERT_EQ(tisk.sestava().PrintTextToFile(vystup), 0);
+    QString text;
+    ASSERT_TRUE(readTextFile(vystup, &text));
+    QStringList radky = text.split(QLatin1Char('\n'));
+    for (QString& r : radky)
+        r = r.simplified();
+    auto radek = [&](const char* zacatek) {
+        for (const QString& r : radky)
+            if (r.startsWith(QString::fromUtf8(zacatek))) return r;
+        return QString();
+    };
+    EXPECT_TRUE(text.contains(QStringLiteral("01.03.2025")) &&
+                text.contains(QStringLiteral("31.03.2025")));
+    EXPECT_EQ(radek("Celkem vč. DPH"), QStringLiteral("Celkem vč. DPH 13 310,50"));
+    EXPECT_EQ(radek("Placeno převodem"), QStringLiteral("Placeno převodem 1 210,00"));
+    EXPECT_EQ(radek("Placeno hotově"), QStringLiteral("Placeno hotově 12 100,50"));
+    EXPECT_EQ(radek("Zboží"), QStringLiteral("Zboží 200,00"));
+    EXPECT_EQ(radek("Konečný stav"), QStringLiteral("Konečný stav 0,00"));
 }
 
 TEST_F(StatistikyTest, TheLedgerBucketsAddUpToItsSignedSum) {

@@ -46,6 +46,16 @@ bool OhlasChybuSestavy(int kod, const QString& sablona) {
     return true;
 }
 
+int NahledSestavy(report::TSestava& sestava) {
+    sestava.OnError = [](report::TSestava& r, int kod) {
+        OhlasChybuSestavy(kod, r.ReportName());
+        return true;
+    };
+    const int kod = sestava.LoadTemplate(false);
+    if (kod != report::seOk) return kod;
+    return sestava.PrintPreview();
+}
+
 void NastavSestavuRegistru(report::TSestava& sestava, Table& table, report::TBridge* zdroj) {
     sestava.DataSource = zdroj;
     // The own company's lines come first, as in every print of the system.

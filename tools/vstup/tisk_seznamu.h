@@ -25,6 +25,10 @@ QString TextChybySestavy(int kod, const QString& sablona);
 // (which the component has reported) show nothing. True when something was shown.
 bool OhlasChybuSestavy(int kod, const QString& sablona);
 
+// A report prepared by its caller shown in the preview: a failure of the report component is
+// shown once (caption "Chyba"), a missing template has been reported. Gives the result code.
+int NahledSestavy(report::TSestava& sestava);
+
 // A report component of a register: the table as its data, the own company's lines first among
 // its parameters, template names, its INI file and printed files relative to the data root.
 void NastavSestavuRegistru(report::TSestava& sestava, Table& table, report::TBridge* zdroj);

@@ -3,9 +3,15 @@
 
 #include "vypisy.h"
 
+#include "codec.h"
+#include "tisk_vypisu.h"
+#include "util/nastaveni.h"
+
 #include "storage_error.h"
 #include "table.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -277,3 +283,40 @@ TEST_F(VypisyTest, ClosingAppliesTheIncomingPaymentsOnce) {
 }
 
 } // namespace
+
+// "&Tisk" -> the statement: the shipped template prints the statement's own items with its
+// header sums, none of another statement sharing its number under another kind.
+TEST_F(VypisyTest, TheStatementPrintHoldsItsOwnItems) {
+    const KlicVypisu jiny{QStringLiteral("KB"), QStringLiteral("1")};
+    hlavicka(jiny);
+    PolozkaVypisu a = polozka(QStringLiteral("P"), 1234.5);
+    a.popis = QStringLiteral("Platba odběratele");
+    ASSERT_EQ(ulozPolozku(*db, k, a), Odmitnuti::Zadne);
+    PolozkaVypisu b = novaPolozka(*db, jiny);
+    b.pv = QStringLiteral("V");
+    b.cena = Decimal(777);
+    b.popis = QStringLiteral("Cizí výdaj");
+    ASSERT_EQ(ulozPolozku(*db, jiny, b), Odmitnuti::Zadne);
+
+    EXPECT_TRUE(TiskVypisu(*db, k).chyba().contains(QStringLiteral("tisk_vypis")));
+    // The template as a data root keeps it.
+    QFile zdroj(QStringLiteral(BRIX_SOURCE_DIR "/dataroot/Banka/tisk_vypisz.pts"));
+    ASSERT_TRUE(zdroj.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Banka")));
+    ASSERT_TRUE(writeTextFile(
+        dir.filePath(QStringLiteral("Banka/tisk_vypis") + ZnTiskPripona() + QStringLiteral(".pts")),
+        QString::fromUtf8(zdroj.readAll())));
+    ASSERT_TRUE(TiskVypisu(*db, {QStringLiteral("BV"), QStringLiteral("9")})
+                    .chyba()
+                    .contains(QStringLiteral("neexistuje")));
+    TiskVypisu tisk(*db, k);
+    ASSERT_TRUE(tisk.chyba().isEmpty()) << tisk.chyba().toStdString();
+    const QString vystup = dir.filePath(QStringLiteral("vypis.txt"));
+    ASSERT_EQ(tisk.sestava().PrintTextToFile(vystup), 0);
+    QString text;
+    ASSERT_TRUE(readTextFile(vystup, &text));
+    EXPECT_TRUE(text.contains(QStringLiteral("Platba odběratele")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1234,50")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cizí výdaj")));
+    EXPECT_FALSE(text.contains(QStringLiteral("777,00")));
+}

@@ -5,6 +5,7 @@
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
+#include "demo_nakup.h"
 #include "demo_rok.h"
 #include "demo_sklad.h"
 #include "demo_varianty.h"
@@ -45,6 +46,7 @@ VysledekDema VytvorDemo(const QString& koren) {
         demo::NaplnCeny(db);
         demo::NaplnSklad(db);
         demo::NaplnRokDokladu(db);
+        demo::NaplnNakup(db);
         demo::ZapisCenikDodavatele(db);
         {
             Table t(db, QStringLiteral("Ciselnik\\Sklady"));

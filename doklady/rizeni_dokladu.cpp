@@ -89,6 +89,10 @@ bool RizeniDokladu::uzavren() const {
     return text(*h_, QStringLiteral("STAV")) == QLatin1String("2");
 }
 
+bool RizeniDokladu::jenCeny() const {
+    return rodina_.vstup.uzavrenyJenCeny && uzavren();
+}
+
 QString RizeniDokladu::prvniDruh() const {
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setRange({rodina_.typUctu}, {rodina_.typUctu});
@@ -423,7 +427,7 @@ void RizeniDokladu::VlozPolozku(int porCis) {
 }
 
 bool RizeniDokladu::OpravPolozku() {
-    if (uzavren() || !p_->hasRecord()) return false;
+    if ((uzavren() && !jenCeny()) || !p_->hasRecord()) return false;
     p_->edit();
     rezim_ = Rezim::Oprava;
     pamatujPolozku();
@@ -511,6 +515,8 @@ bool RizeniDokladu::ClickUlozPol(const PoleVstupu& pole) {
 
 bool RizeniDokladu::ClickSmazatPol() {
     if (!p_->hasRecord() && p_->state() != TableState::Insert) return false;
+    // A closed document keeps its items (in price-only mode too).
+    if (uzavren() && p_->state() != TableState::Insert) return false;
     if (!Platform::current().askYesNo(texty::SmazatPolozku)) return false;
     if (!upravovana(*p_)) {
         p_->edit();
@@ -556,6 +562,17 @@ void RizeniDokladu::ZrusPolozku() {
 }
 
 Decimal RizeniDokladu::SpoctiDisponMn() {
+    if (rodina_.vstup.disponibilniVsechSkladu) {
+        // Every warehouse's stock row of the product.
+        Table& zasoby = soukroma(QStringLiteral("Sklady\\SklZas"));
+        const qint64 cisVyr = sklad::cisloPole(*p_, QStringLiteral("Cis_Vyr"));
+        zasoby.setRange({cisVyr}, {cisVyr});
+        Decimal soucet;
+        for (zasoby.first(); !zasoby.eof() && zasoby.hasRecord(); zasoby.next())
+            soucet += sklad::castkaPole(zasoby, QStringLiteral("SklZas_ks")) -
+                      sklad::castkaPole(zasoby, QStringLiteral("Rezervace"));
+        return soucet;
+    }
     Decimal ks, rezervace;
     if (!kontext_->stavZasoby(sklad::cisloPole(*p_, QStringLiteral("Cis_Vyr")),
                               text(*p_, QStringLiteral("Cis_Sklad")), &ks, nullptr, &rezervace))

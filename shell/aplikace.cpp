@@ -4,8 +4,11 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "formul_dlp_grid.h"
+#include "formul_firma.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
+#include "formul_objv_grid.h"
 #include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
@@ -109,9 +112,9 @@ void Aplikace::obnovStav() {
         // The line of where to begin is a help only; the state shows without it.
     }
     menu_->zobrazStav(PrihlasenyUzivatel(), udajeFirmy().Nazev,
-                      db_->onServer() ? koren_ + QStringLiteral(" · server ") +
-                                            db_->storageDescription()
-                                      : koren_,
+                      db_->onServer()
+                          ? koren_ + QStringLiteral(" · server ") + db_->storageDescription()
+                          : koren_,
                       prazdny);
 }
 
@@ -214,7 +217,9 @@ void Aplikace::propojPrikazy() {
                 [this](const QString& t) {
                     return TCiselniky::vyber(*zamestnanci_, t, QStringLiteral("PRIJMENI"));
                 },
-                [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); }};
+                [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); },
+                {},
+                {}};
     };
     // The receipt register, made when first opened and kept for the run.
     auto prijemky = std::make_shared<std::unique_ptr<TFormulIPrijGrid>>();
@@ -239,6 +244,38 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The purchase registers: goods received and purchase orders, each made when first opened
+    // and kept; their entry forms choose suppliers and currencies too.
+    auto vyberyNakupu = [vybery](TCiselniky* c) {
+        TFormulSkladVstup::Vybery v = vybery(c);
+        v.firma = [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); };
+        v.mena = [c](const QString& t) {
+            if (!TCiselniky::vyber(c->zeme(), t, QStringLiteral("KOD_Meny"))) return QString();
+            Table* z = c->dataCis().TableZeme;
+            return z ? z->field(QStringLiteral("KOD_Meny")).asString().trimmed() : QString();
+        };
+        return v;
+    };
+    auto dodavky = std::make_shared<std::unique_ptr<TFormulDLPGrid>>();
+    m->nastavObsluhu(prikaz::PrijemOdDodavatele, [this, m, dodavky, vyberyNakupu, c = &ciselniky] {
+        if (!*dodavky) {
+            *dodavky = std::make_unique<TFormulDLPGrid>(
+                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+            (*dodavky)->setVybery(vyberyNakupu(c));
+            (*dodavky)->setVyberFirmy(
+                [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); });
+        }
+        (*dodavky)->showRegister();
+    });
+    auto objednavky = std::make_shared<std::unique_ptr<TFormulObjVGrid>>();
+    m->nastavObsluhu(prikaz::ObjVydane, [this, m, objednavky, vyberyNakupu, c = &ciselniky] {
+        if (!*objednavky) {
+            *objednavky = std::make_unique<TFormulObjVGrid>(
+                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+            (*objednavky)->setVybery(vyberyNakupu(c));
+        }
+        (*objednavky)->showRegister();
+    });
     // The whole movement ledger in its browser; corrections allowed last until it closes.
     m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));

@@ -29,6 +29,7 @@ namespace {
 const QString kVarovani = QStringLiteral("Varování");
 const QString kUpozorneni = QStringLiteral("Upozornění");
 const QString kOpravovat = QStringLiteral("Opravovat lze pouze druh účtu -");
+const QString kJenCenu = QStringLiteral("V položkách lze editovat pouze cenu a množství");
 
 // Rows of open documents are drawn in dark red unless selected or focused.
 class OtevreneCervene : public QStyledItemDelegate {
@@ -241,7 +242,9 @@ void TFormulSkladGrid::Oprava1Click() {
         Platform::current().beep();
         return;
     }
-    if (rizeni_->uzavren()) {
+    if (rizeni_->jenCeny()) {
+        Platform::current().warning(kJenCenu, kUpozorneni);
+    } else if (rizeni_->uzavren()) {
         Platform::current().warning(doklad::texty::UzavrenyUcet, kVarovani);
         return;
     }
@@ -255,11 +258,15 @@ void TFormulSkladGrid::MenuClickPolozky() {
     if (!table().active() || !table().hasRecord()) return;
     if (!vlastniDoklad(kOpravovat)) return;
     rizeni_->setCisloEditovatelne(false);
-    if (rizeni_->uzavren())
+    if (rizeni_->jenCeny()) {
+        Platform::current().warning(kJenCenu, kUpozorneni);
+        table().edit();
+    } else if (rizeni_->uzavren()) {
         Platform::current().warning(
             QStringLiteral("Uzavřený účet nelze editovat, budete pouze prohlížet"), kUpozorneni);
-    else
+    } else {
         table().edit();
+    }
     otevriVstup(TFormulSkladVstup::Stranka::Polozky);
 }
 
@@ -314,32 +321,81 @@ void TFormulSkladGrid::MenuClickRozsahCisUctu() {
 }
 
 void TFormulSkladGrid::MenuRozsahDatVystClick() {
+    rozsahData(QStringLiteral("Dat_Vystaveni"));
+}
+
+void TFormulSkladGrid::MenuRozsahVystavil1Click() {
+    rozsahTextu(QStringLiteral("Vystavil"), QStringLiteral("Zadej jméno"));
+}
+
+void TFormulSkladGrid::rozsahData(const QString& pole) {
     applyFilter(QString());
     QString od, do_;
     if (!zadejObdobi(this, &od, &do_)) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(QStringLiteral("Dat_Vystaveni")));
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
     QStringList podminky;
     bool ok = true;
-    if (!od.trimmed().isEmpty())
-        podminky << QStringLiteral("Dat_Vystaveni >=") + filterLiteral(f, od, false, &ok);
+    if (!od.trimmed().isEmpty()) podminky << pole + " >=" + filterLiteral(f, od, false, &ok);
     bool ok2 = true;
-    if (!do_.trimmed().isEmpty())
-        podminky << QStringLiteral("Dat_Vystaveni <=") + filterLiteral(f, do_, false, &ok2);
+    if (!do_.trimmed().isEmpty()) podminky << pole + " <=" + filterLiteral(f, do_, false, &ok2);
     if (!ok || !ok2) return;
     // The period's two conditions are joined without a blank before "and".
     applyFilter(podminky.join(QStringLiteral("and ")));
 }
 
-void TFormulSkladGrid::MenuRozsahVystavil1Click() {
+void TFormulSkladGrid::rozsahTextu(const QString& pole, const QString& otazka) {
     applyFilter(QString());
-    QString jmeno;
-    if (!askValue(QStringLiteral("Rozsah"), QStringLiteral("Zadej jméno"), jmeno)) return;
-    if (jmeno.trimmed().isEmpty()) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(QStringLiteral("Vystavil")));
+    QString text;
+    if (!askValue(QStringLiteral("Rozsah"), otazka, text)) return;
+    if (text.trimmed().isEmpty()) return;
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
     FilterOptions o;
     o.caseInsensitive = true;
     table().setFilterOptions(o);
-    applyFilter(QStringLiteral("Vystavil =") + filterLiteral(f, jmeno, true));
+    applyFilter(pole + " =" + filterLiteral(f, text, true));
+}
+
+void TFormulSkladGrid::rozsahCeny(const QString& pole) {
+    applyFilter(QString());
+    QString od, do_;
+    if (!zadejCenu(this, &od, &do_)) return;
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
+    bool ok = true, ok2 = true;
+    const QString dolni =
+        filterLiteral(f, od.trimmed().isEmpty() ? QStringLiteral("0") : od, false, &ok);
+    QStringList podminky{pole + " >=" + dolni};
+    if (!do_.trimmed().isEmpty()) podminky << pole + " <=" + filterLiteral(f, do_, false, &ok2);
+    if (!ok || !ok2) return;
+    applyFilter(podminky.join(QStringLiteral(" and ")));
+}
+
+void TFormulSkladGrid::hledejPole(const QString& pole, const QString& otazka) {
+    if (!table().active()) return;
+    QString text;
+    if (!askValue(QStringLiteral("Hledání"), otazka, text) || text.trimmed().isEmpty()) return;
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
+    QVariant hodnota;
+    if (f.kind == FieldKind::Date || f.kind == FieldKind::Timestamp) {
+        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+        if (!d.isValid()) {
+            Platform::current().error(QStringLiteral("Hodnota \"%1\" není datum").arg(text));
+            return;
+        }
+        hodnota = f.kind == FieldKind::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
+    } else {
+        const std::optional<Decimal> d = Decimal::parse(text.trimmed());
+        if (!d) {
+            Platform::current().error(QStringLiteral("Hodnota \"%1\" není číslo").arg(text));
+            return;
+        }
+        hodnota = d->toDouble();
+    }
+    try {
+        if (!table().locate(pole, {hodnota})) Platform::current().beep();
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
+    DbGrid1->syncToTable();
 }
 
 void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden) {

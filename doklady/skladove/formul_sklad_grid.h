@@ -113,12 +113,23 @@ protected:
     Table& polozky() const;
     sklad::UzavreniDokladu& uzavreniDokladu() { return *uzavreni_; }
 
-private:
-    void otevriVstup(TFormulSkladVstup::Stranka stranka);
+    // The register's questions by a header field, each with its user text bound:
+    // "&Hledej": the question ("Hledání"), the first header whose field equals the answer read
+    // as the field's value; "&Rozsah" by a text field: the question ("Rozsah") and the filter of
+    // the texts beginning with the answer, case ignored; by a date or money field: the period or
+    // price-range dialog and the filter between its bounds.
+    void hledejPole(const QString& pole, const QString& otazka);
+    void rozsahTextu(const QString& pole, const QString& otazka);
+    void rozsahData(const QString& pole);
+    void rozsahCeny(const QString& pole);
     // Prints `tabulka` with the template (+ the character-printing suffix); `detail`, when
     // given, is the item detail of every record; `jeden` prints only the current one.
     void tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden);
 
+    void otevriVstup(TFormulSkladVstup::Stranka stranka);
+    const PopisRegistru& popis() const { return popis_; }
+
+private:
     TDataCis& dm_;
     PopisRegistru popis_;
     std::function<QString()> uzivatel_;

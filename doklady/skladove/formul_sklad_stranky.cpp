@@ -5,6 +5,7 @@
 
 #include "datacis.h"
 #include "datagrid.h"
+#include "dodavatel.h"
 #include "editbox.h"
 #include "grid_model.h"
 #include "platform.h"
@@ -98,17 +99,48 @@ void TFormulSkladVstup::stavbaHlavicky() {
         pole("Dat_Vystaveni", QStringLiteral("Vystavení"), QStringLiteral("Datum vystavení"));
     EditDatPlneni =
         pole("Dat_Plneni", QStringLiteral("Datum plnění"), QStringLiteral("Datum příjmu na sklad"));
-    EditSklad = pole("Cis_Sklad", popis_.popisekSkladu, popis_.napovedaSkladu);
-    EditSklad->setChooser(true);
-    EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název skladu"));
-    EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
-    auto* mesto = new QHBoxLayout;
-    EditPSC = pole("PSC", QString(), QStringLiteral("PSČ skladu"));
-    EditMesto = pole("Mesto", QString(), QStringLiteral("Město skladu"));
-    mesto->addWidget(EditPSC);
-    mesto->addWidget(EditMesto, 1);
-    f->addRow(QStringLiteral("PSČ / Město"), mesto);
-    EditTelefon = pole("Telefon", QStringLiteral("Telefon"), QStringLiteral("Telefon skladu"));
+    if (!popis_.popisekSkladu.isEmpty()) {
+        EditSklad = pole("Cis_Sklad", popis_.popisekSkladu, popis_.napovedaSkladu);
+        EditSklad->setChooser(true);
+    }
+    if (popis_.poleDodavatele.isEmpty()) {
+        EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název skladu"));
+        EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
+        auto* mesto = new QHBoxLayout;
+        EditPSC = pole("PSC", QString(), QStringLiteral("PSČ skladu"));
+        EditMesto = pole("Mesto", QString(), QStringLiteral("Město skladu"));
+        mesto->addWidget(EditPSC);
+        mesto->addWidget(EditMesto, 1);
+        f->addRow(QStringLiteral("PSČ / Město"), mesto);
+        EditTelefon = pole("Telefon", QStringLiteral("Telefon"), QStringLiteral("Telefon skladu"));
+    } else {
+        // The supplier's boxes stand in a second column beside the document's.
+        auto* sloupce = new QHBoxLayout;
+        v->removeItem(f);
+        f->setParent(nullptr);
+        sloupce->addLayout(f, 1);
+        auto* fd = new QFormLayout;
+        sloupce->addLayout(fd, 1);
+        v->addLayout(sloupce);
+        const QString poleMeny =
+            r_.rodina().vstup.dodavatel ? r_.rodina().vstup.dodavatel->poleMeny : QString();
+        for (const BoxVstupu& b : popis_.poleDodavatele) {
+            const FieldDef& def = h.fieldDef(h.fieldIndex(b.pole));
+            EditBox* e = box(def, TabSheetHlavicka, b.napoveda);
+            if (def.kind == FieldKind::Timestamp) e->setKind(EditBox::Kind::Date);
+            hlavicka_.add(b.pole, e);
+            fd->addRow(b.popisek, e);
+            BoxyDodavatele.insert(b.pole, e);
+            if (b.pole.compare(poleMeny, Qt::CaseInsensitive) == 0) EditMena = e;
+        }
+        EditNazev = BoxyDodavatele.value(QStringLiteral("Nazev"));
+        EditUlice = BoxyDodavatele.value(QStringLiteral("Ulice"));
+        EditPSC = BoxyDodavatele.value(QStringLiteral("PSC"));
+        EditMesto = BoxyDodavatele.value(QStringLiteral("Mesto"));
+        EditTelefon = BoxyDodavatele.value(QStringLiteral("Telefon1"));
+        if (EditNazev) EditNazev->setChooser(true);
+        if (EditMena) EditMena->setChooser(true);
+    }
     const doklad::VlastnostiDokladu::DruhySklad& cil = r_.rodina().vstup.cilovySklad;
     if (!cil.pole.isEmpty()) {
         EditCilSklad =
@@ -141,7 +173,8 @@ void TFormulSkladVstup::stavbaHlavicky() {
 
     auto* tl = new QHBoxLayout;
     v->addLayout(tl);
-    ButtonUzavreni = tlacitko(QStringLiteral("&Uzavření"), TabSheetHlavicka, tl);
+    ButtonUzavreni = tlacitko(popis_.tlacitkoUzavreni, TabSheetHlavicka, tl);
+    ButtonUzavreni->setVisible(!popis_.tlacitkoUzavreni.isEmpty());
     ButtonPolozky = tlacitko(QStringLiteral("&Položky"), TabSheetHlavicka, tl);
     ButtonOk = tlacitko(QStringLiteral("&Ok"), TabSheetHlavicka, tl);
     ButtonZrus = tlacitko(QStringLiteral("&Zruš"), TabSheetHlavicka, tl);
@@ -155,7 +188,19 @@ void TFormulSkladVstup::stavbaHlavicky() {
     connect(ButtonZrus, &QPushButton::clicked, this, [this] { ButtonZrusClick(); });
     connect(ComboDruh, &QComboBox::activated, this, [this] { ExitDruh(); });
     connect(ComboDruhCeny, &QComboBox::activated, this, [this] { ExitDruhCeny(); });
-    connect(EditSklad, &EditBox::chooserRequested, this, [this] { vyberSkladu(EditSklad); });
+    if (EditSklad)
+        connect(EditSklad, &EditBox::chooserRequested, this, [this] { vyberSkladu(EditSklad); });
+    if (!popis_.poleDodavatele.isEmpty() && EditNazev)
+        connect(EditNazev, &EditBox::chooserRequested, this, [this] {
+            if (vybery_.firma && vybery_.firma(EditNazev->text())) {
+                Table& h = r_.hlavicka();
+                if (h.state() == TableState::Browse) h.edit();
+                ulozHlavickuZBoxu();
+                doklad::PrenosFirmy(r_);
+                nactiHlavicku();
+            }
+        });
+    if (EditMena) connect(EditMena, &EditBox::chooserRequested, this, [this] { vyberMeny(); });
     if (EditCilSklad)
         connect(EditCilSklad, &EditBox::chooserRequested, this,
                 [this] { vyberSkladu(EditCilSklad); });
@@ -227,24 +272,28 @@ void TFormulSkladVstup::stavbaPolozek() {
     LabelDisponMn = new QLabel(TabSheetPolozky);
     pridej(QStringLiteral("Disponibilní množství"), LabelDisponMn, 1);
     ++radek;
-    EditCenaZobr =
-        box(def(QStringLiteral("Cena_Zobr")), TabSheetPolozky, QStringLiteral("Zobrazovaná cena"));
-    pridej(QStringLiteral("Zobr.cena"), EditCenaZobr);
-    EditRabat =
-        box(def(QStringLiteral("Rabat")), TabSheetPolozky, QStringLiteral("Rabat v procentech"));
-    pridej(QStringLiteral("Rabat"), EditRabat, 1);
-    ++radek;
-    EditCenaSkl = box(def(QStringLiteral("Cena_Skl")), TabSheetPolozky,
-                      QStringLiteral("Za jakou skladovou cenu bude výrobek oficiálně přijímán"));
-    pridej(QStringLiteral("Sklad.cena"), EditCenaSkl);
-    ++radek;
-    LabelSklCenaC = new QLabel(TabSheetPolozky);
-    pridej(QStringLiteral("Skl.cena C"), LabelSklCenaC);
-    LabelZobrCenaC = new QLabel(TabSheetPolozky);
-    pridej(QStringLiteral("Zobr.cena C"), LabelZobrCenaC, 1);
-    // The price and rebate boxes are skipped by Tab.
-    for (EditBox* b : {EditCenaZobr, EditRabat, EditCenaSkl})
-        b->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+    for (int i = 0; i < popis_.boxyCen.size(); ++i) {
+        const BoxVstupu& b = popis_.boxyCen[i];
+        EditBox* e = box(def(b.pole), TabSheetPolozky, b.napoveda);
+        pridej(b.popisek, e, i % 2);
+        if (i % 2) ++radek;
+        BoxyCen.insert(b.pole, e);
+        // The price and rebate boxes are skipped by Tab.
+        e->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+    }
+    if (popis_.boxyCen.size() % 2) ++radek;
+    EditCenaZobr = boxCeny(QStringLiteral("Cena_Zobr"));
+    EditRabat = boxCeny(QStringLiteral("Rabat"));
+    EditCenaSkl = boxCeny(QStringLiteral("Cena_Skl"));
+    for (int i = 0; i < popis_.souctyHlavicky.size(); ++i) {
+        auto* l = new QLabel(TabSheetPolozky);
+        pridej(popis_.souctyHlavicky[i].popisek, l, i % 2);
+        if (i % 2) ++radek;
+        LabelySouctu << l;
+    }
+    if (popis_.souctyHlavicky.size() % 2) ++radek;
+    LabelSklCenaC = LabelySouctu.value(0);
+    LabelZobrCenaC = LabelySouctu.value(1);
 
     polozka_.add(QStringLiteral("Nazev"), EditNazevPol);
     polozka_.add(QStringLiteral("Kod_Ozn1"), EditKodOzn1);
@@ -279,7 +328,8 @@ void TFormulSkladVstup::stavbaPolozek() {
     v->addLayout(tl);
     ButtonPrecisluj = tlacitko(QStringLiteral("&Přečíslování"), TabSheetPolozky, tl);
     ButtonHlavicka = tlacitko(QStringLiteral("&Hlavička"), TabSheetPolozky, tl);
-    ButtonUzavreniPol = tlacitko(QStringLiteral("&Uzavření"), TabSheetPolozky, tl);
+    ButtonUzavreniPol = tlacitko(popis_.tlacitkoUzavreni, TabSheetPolozky, tl);
+    ButtonUzavreniPol->setVisible(!popis_.tlacitkoUzavreni.isEmpty());
     ButtonOkPol = tlacitko(QStringLiteral("&Ok"), TabSheetPolozky, tl);
     StatusBar2 = new StatusBar(3, TabSheetPolozky);
     StatusBar2->showHintsIn(0);
@@ -296,8 +346,8 @@ void TFormulSkladVstup::stavbaPolozek() {
     connect(ButtonOkPol, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonHledejVyr, &QPushButton::clicked, this, [this] { VyberVyrobku(); });
     connect(GridPolozky, &DataGrid::recordActivated, this, [this] {
-        // A closed receipt's items are only looked at.
-        if (!r_.uzavren()) ClickOpravPol();
+        // A closed receipt's items are only looked at (an order's take their prices).
+        if (!r_.uzavren() || r_.jenCeny()) ClickOpravPol();
     });
     for (QLineEdit* e : TabSheetPolozky->findChildren<QLineEdit*>())
         e->installEventFilter(this);

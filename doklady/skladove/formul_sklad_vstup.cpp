@@ -4,6 +4,7 @@
 
 #include "datacis.h"
 #include "datagrid.h"
+#include "dodavatel.h"
 #include "editbox.h"
 #include "grid_model.h"
 #include "platform.h"
@@ -111,9 +112,8 @@ void TFormulSkladVstup::nactiPolozku() {
     const QString klic = sklad::textPole(p, poleKlice());
     EditVyrobek->setText(ma && klic != QLatin1String("0") ? klic : QString());
     EditMnozstvi->setText(castka("Mnozstvi"));
-    EditCenaZobr->setText(castka("Cena_Zobr"));
-    EditRabat->setText(castka("Rabat"));
-    EditCenaSkl->setText(castka("Cena_Skl"));
+    for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
+        i.value()->setText(castka(i.key().toLatin1().constData()));
     ukazSoucty();
     ukazRezim();
     ukazDisponibilni();
@@ -124,6 +124,7 @@ bool TFormulSkladVstup::ulozPolozkuZBoxu() {
     // Every save of the item passes here: a price below zero is refused before anything is
     // saved (a return is a negative quantity); the posting engine refuses it too.
     for (EditBox* b : {EditCenaZobr, EditCenaSkl}) {
+        if (!b) continue;
         const std::optional<Decimal> cena = Decimal::parse(b->text().trimmed());
         if (cena && cena->raw() < 0) {
             Platform::current().error(
@@ -143,16 +144,16 @@ bool TFormulSkladVstup::ulozPolozkuZBoxu() {
 }
 
 doklad::PoleVstupu TFormulSkladVstup::pole() const {
-    return {{QStringLiteral("Mnozstvi"), EditMnozstvi->text()},
-            {QStringLiteral("Cena_Zobr"), EditCenaZobr->text()},
-            {QStringLiteral("Rabat"), EditRabat->text()},
-            {QStringLiteral("Cena_Skl"), EditCenaSkl->text()}};
+    doklad::PoleVstupu v{{QStringLiteral("Mnozstvi"), EditMnozstvi->text()}};
+    for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
+        v.nastav(i.key(), i.value()->text());
+    return v;
 }
 
 void TFormulSkladVstup::ukazSoucty() {
     Table& h = r_.hlavicka();
-    LabelSklCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_SklCelk"))));
-    LabelZobrCenaC->setText(textCastky(sklad::castkaPole(h, QStringLiteral("Cena_ZobrCelk"))));
+    for (int i = 0; i < LabelySouctu.size(); ++i)
+        LabelySouctu[i]->setText(textCastky(sklad::castkaPole(h, popis_.souctyHlavicky[i].pole)));
 }
 
 void TFormulSkladVstup::ukazDisponibilni() {
@@ -173,21 +174,25 @@ void TFormulSkladVstup::ukazRezim() {
     const bool maVyrobek = sklad::cisloPole(p, QStringLiteral("Cis_Vyr")) != 0;
     const bool podleCisla = poleKlice().compare(QLatin1String("CIS_VYR"), Qt::CaseInsensitive) == 0;
     const bool prohlizeni = !nova && !oprava;
-    EditPorCis->setReadOnly(!prohlizeni);
+    // Price-only mode: no item is opened or added by its number.
+    EditPorCis->setReadOnly(!prohlizeni || r_.jenCeny());
     EditVyrobek->setReadOnly(!nova);
     ButtonHledejVyr->setEnabled(nova);
     EditNazevPol->setReadOnly(!(nova || (oprava && !podleCisla)));
     const bool otevrene = oprava || (nova && maVyrobek);
-    for (EditBox* b :
-         {EditMnozstvi, EditMJ, EditKodOzn1, EditKodOzn2, EditCenaZobr, EditRabat, EditCenaSkl})
+    for (EditBox* b : {EditMnozstvi, EditMJ, EditKodOzn1, EditKodOzn2})
+        b->setReadOnly(!otevrene);
+    for (EditBox* b : BoxyCen)
         b->setReadOnly(!otevrene);
     ComboSkladPol->setEnabled(otevrene);
     for (QPushButton* b : {ButtonNovaPol, ButtonSmazatPol, ButtonOpravPol, ButtonPrecisluj,
                            ButtonHlavicka, ButtonUzavreniPol, ButtonOkPol})
         b->setEnabled(prohlizeni);
+    const bool otevreny = !r_.uzavren() || r_.jenCeny();
     ButtonSmazatPol->setEnabled(!r_.uzavren() && (prohlizeni || nova));
-    ButtonNovaPol->setEnabled(prohlizeni && !r_.uzavren());
-    ButtonOpravPol->setEnabled(prohlizeni && !r_.uzavren());
+    ButtonNovaPol->setEnabled(prohlizeni && otevreny);
+    ButtonOpravPol->setEnabled(prohlizeni && otevreny);
+    ButtonPrecisluj->setEnabled(prohlizeni && !r_.uzavren());
     ButtonUlozPol->setEnabled(!prohlizeni);
     ButtonZrusPol->setEnabled(!prohlizeni);
     GridPolozky->setEnabled(prohlizeni);
@@ -293,6 +298,60 @@ void TFormulSkladVstup::ExitDruhCeny() {
     }
 }
 
+void TFormulSkladVstup::ExitFirma() {
+    if (rusi_ || r_.uzavren() || !EditNazev || popis_.poleDodavatele.isEmpty()) return;
+    Table& h = r_.hlavicka();
+    if (!upravovana(h)) {
+        if (!hlavicka_.modified()) return;
+        h.edit();
+    }
+    const QString nazev = EditNazev->text().trimmed();
+    // The supplier taken already is not looked up again.
+    const bool stejny = nazev == sklad::textPole(h, QStringLiteral("Nazev")).trimmed() &&
+                        sklad::cisloPole(h, QStringLiteral("Cis_Firmy")) != 0;
+    if (nazev.isEmpty() || stejny) return;
+    if (!ulozHlavickuZBoxu()) return;
+    if (!doklad::ExitFirma(r_, nazev)) {
+        // No partner of the name: the partner list with the typed text.
+        if (vybery_.firma && vybery_.firma(nazev)) {
+            doklad::PrenosFirmy(r_);
+        } else {
+            Platform::current().information(QStringLiteral("Odběratel nenalezen"));
+            nactiHlavicku();
+            EditNazev->lineEdit()->setFocus();
+            return;
+        }
+    }
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::ExitMena() {
+    if (rusi_ || r_.uzavren() || !EditMena) return;
+    Table& h = r_.hlavicka();
+    const QString poleMeny = r_.rodina().vstup.dodavatel->poleMeny;
+    if (upravovana(h) && EditMena->text().trimmed() == sklad::textPole(h, poleMeny).trimmed() &&
+        !hlavicka_.modified())
+        return;
+    if (!upravovana(h)) h.edit();
+    if (!ulozHlavickuZBoxu()) return;
+    if (!doklad::ExitMena(r_, EditMena->text())) {
+        vyberMeny();
+        EditMena->lineEdit()->setFocus();
+        return;
+    }
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::vyberMeny() {
+    if (!EditMena || !vybery_.mena) return;
+    const QString kod = vybery_.mena(EditMena->text());
+    if (kod.isEmpty()) return;
+    EditMena->setText(kod);
+    if (!upravovana(r_.hlavicka())) r_.hlavicka().edit();
+    if (ulozHlavickuZBoxu()) doklad::ExitMena(r_, kod);
+    nactiHlavicku();
+}
+
 void TFormulSkladVstup::vyberSkladu(EditBox* box) {
     if (vybery_.sklad && vybery_.sklad(box->text()) && r_.dm().TableSklady)
         box->setText(r_.dm().TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
@@ -338,7 +397,8 @@ bool TFormulSkladVstup::ulozDoklad() {
 void TFormulSkladVstup::ButtonPolozkyClick() {
     if (!ulozDoklad()) return;
     // The items page shows the header's items and keeps the header in edit for its totals.
-    if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
+    if ((!r_.uzavren() || r_.jenCeny()) && r_.hlavicka().state() == TableState::Browse)
+        r_.hlavicka().edit();
     nactiPolozku();
     PageControl->setCurrentWidget(TabSheetPolozky);
     EditPorCis->setText(QString::number(r_.dalsiPorCis()));
@@ -431,6 +491,12 @@ void TFormulSkladVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
+    if (r_.jenCeny() && !popis_.boxyCen.isEmpty()) {
+        // Price-only mode: Enter goes on to the first price.
+        nactiPolozku();
+        boxCeny(popis_.boxyCen.first().pole)->lineEdit()->setFocus();
+        return;
+    }
     if (!r_.ClickUlozPol(pole())) {
         nactiPolozku();
         return;
@@ -447,26 +513,26 @@ void TFormulSkladVstup::ExitMnozstvi() {
     nactiPolozku();
 }
 
-void TFormulSkladVstup::ExitCenaZobr() {
+void TFormulSkladVstup::ExitCena(const QString& pole) {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Cena_Zobr"), pole());
+    r_.opustenoPole(pole, this->pole());
     nactiPolozku();
+}
+
+void TFormulSkladVstup::ExitCenaZobr() {
+    ExitCena(QStringLiteral("Cena_Zobr"));
 }
 
 void TFormulSkladVstup::ExitRabat() {
-    if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Rabat"), pole());
-    nactiPolozku();
+    ExitCena(QStringLiteral("Rabat"));
 }
 
 void TFormulSkladVstup::ExitCenaSkl() {
-    if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(QStringLiteral("Cena_Skl"), pole());
-    nactiPolozku();
+    ExitCena(QStringLiteral("Cena_Skl"));
 }
 
 void TFormulSkladVstup::ClickNovaPol() {
-    if (r_.uzavren() || !ulozPolozkuZBoxu()) return;
+    if ((r_.uzavren() && !r_.jenCeny()) || !ulozPolozkuZBoxu()) return;
     r_.VlozPolozku(r_.dalsiPorCis());
     nactiPolozku();
     EditVyrobek->lineEdit()->setFocus();
@@ -504,7 +570,8 @@ void TFormulSkladVstup::ButtonPrecislujClick() {
 
 void TFormulSkladVstup::ButtonHlavickaClick() {
     if (upravovana(r_.polozky()) && !ulozDoklad()) return;
-    if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
+    if ((!r_.uzavren() || r_.jenCeny()) && r_.hlavicka().state() == TableState::Browse)
+        r_.hlavicka().edit();
     nactiHlavicku();
     if (!popis_.titulekPoPolozkach.isEmpty()) setWindowTitle(popis_.titulekPoPolozkach);
     PageControl->setCurrentWidget(TabSheetHlavicka);
@@ -540,8 +607,12 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && !rusi_ && !zavira_ && isVisible()) {
         if (jeBox(EditCisUctu))
             ExitCisUctu();
-        else if (jeBox(EditSklad))
+        else if (EditSklad && jeBox(EditSklad))
             PrenosSkladu();
+        else if (!popis_.poleDodavatele.isEmpty() && EditNazev && jeBox(EditNazev))
+            ExitFirma();
+        else if (EditMena && jeBox(EditMena))
+            ExitMena();
         else if (EditCilSklad && jeBox(EditCilSklad))
             PrenosCilovehoSkladu();
         else if (jeBox(EditVyrobek))
@@ -550,17 +621,25 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
             ExitNazev();
         else if (jeBox(EditMnozstvi))
             ExitMnozstvi();
-        else if (jeBox(EditCenaZobr))
-            ExitCenaZobr();
-        else if (jeBox(EditRabat))
-            ExitRabat();
-        else if (jeBox(EditCenaSkl))
-            ExitCenaSkl();
+        else
+            for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
+                if (jeBox(i.value())) {
+                    ExitCena(i.key());
+                    break;
+                }
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_F3) {
             if (jeBox(EditVyrobek)) {
                 VyberVyrobku();
+                return true;
+            }
+            if (!popis_.poleDodavatele.isEmpty() && EditNazev && jeBox(EditNazev)) {
+                emit EditNazev->chooserRequested();
+                return true;
+            }
+            if (EditMena && jeBox(EditMena)) {
+                vyberMeny();
                 return true;
             }
             if (jeBox(ComboDruh) || watched == ComboDruh->lineEdit()) {

@@ -10,6 +10,7 @@
 #include "rizeni_dokladu.h"
 
 #include <QDialog>
+#include <QMap>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,13 @@ class EditBox;
 class NavigatorTarget;
 class StatusBar;
 
+// A box of the entry form: the field it edits, its caption and its hint.
+struct BoxVstupu {
+    QString pole;
+    QString popisek;
+    QString napoveda;
+};
+
 // What the entry form of one family shows: its captions, the label and hint of the header's
 // warehouse, the header boxes it has and the columns of its item grid.
 struct PopisVstupu {
@@ -41,6 +49,24 @@ struct PopisVstupu {
     QString napovedaCiloveho = QStringLiteral("Číslo skladu");
     bool symboly = true; // "Var.symbol", "Zakázka", "Odkaz"
     bool kodOzn3 = false;
+    // The item's price boxes after the quantity, in order; each left runs its rule of the
+    // family's pricing (the field it edits names the rule).
+    QList<BoxVstupu> boxyCen = {
+        {QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"),
+         QStringLiteral("Zobrazovaná cena")},
+        {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Rabat v procentech")},
+        {QStringLiteral("Cena_Skl"), QStringLiteral("Sklad.cena"),
+         QStringLiteral("Za jakou skladovou cenu bude výrobek oficiálně přijímán")}};
+    // The header's totals shown on the items page.
+    QList<BoxVstupu> souctyHlavicky = {
+        {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena C"), QString()},
+        {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Zobr.cena C"), QString()}};
+    // A purchase document's supplier boxes (name, addresses, numbers, bank, terms, currency) in
+    // place of the warehouse's address; the supplier's name box finds the partner
+    // (ExitFirma), the currency box the currency (ExitMena). Empty: a stock document.
+    QList<BoxVstupu> poleDodavatele;
+    // The closing button's caption; empty: the family is not closed from its entry form.
+    QString tlacitkoUzavreni = QStringLiteral("&Uzavření");
     QList<GridColumn> sloupcePolozek;
     // The columns hidden (and the order code's width) while products are known by another key.
     int sloupecObjCis = 1;
@@ -58,6 +84,10 @@ public:
         std::function<bool(const QString&)> druh;
         std::function<bool(const QString&)> zamestnanec;
         std::function<bool(const QString&)> sklad;
+        // The partner list (its choice the current record of TableFir) and the currency list
+        // (answers the chosen code, empty when none was chosen).
+        std::function<bool(const QString&)> firma;
+        std::function<QString(const QString&)> mena;
     };
 
     // `uzavri` closes the document of the number as the family's closing holder does.
@@ -79,6 +109,8 @@ public:
     void PrenosSkladu();         // the header's warehouse box left
     void PrenosCilovehoSkladu(); // the second warehouse box (a transfer's target) left
     void ExitDruhCeny();         // a price type chosen
+    void ExitFirma();            // the supplier's name box left: the partner into the header
+    void ExitMena();             // the currency box left: the currency and its rate
     void ButtonPolozkyClick();
     void ButtonOkClick();
     void ButtonZrusClick();
@@ -92,6 +124,8 @@ public:
     void ExitCenaZobr();
     void ExitRabat();
     void ExitCenaSkl();
+    // A price box left (by the item field it edits).
+    void ExitCena(const QString& pole);
     void ClickNovaPol();
     void ClickOpravPol();
     void ClickUlozPol();
@@ -150,9 +184,17 @@ public:
     EditBox* EditCenaZobr = nullptr;
     EditBox* EditRabat = nullptr;
     EditBox* EditCenaSkl = nullptr;
+    // Every price box by the item field it edits (EditCenaZobr ... are among them when the
+    // family has them).
+    QMap<QString, EditBox*> BoxyCen;
+    // The supplier boxes by the header field they edit (a purchase document), the currency's
+    // among them.
+    QMap<QString, EditBox*> BoxyDodavatele;
+    EditBox* EditMena = nullptr;
     QLabel* LabelDisponMn = nullptr;
     QLabel* LabelSklCenaC = nullptr;
     QLabel* LabelZobrCenaC = nullptr;
+    QList<QLabel*> LabelySouctu; // the header's totals, as souctyHlavicky lists them
     DataGrid* GridPolozky = nullptr;
     QPushButton* ButtonNovaPol = nullptr;
     QPushButton* ButtonSmazatPol = nullptr;
@@ -187,9 +229,12 @@ private:
     void nactiZamestnance();
     void nactiSklady();
     bool ulozDoklad();
+    EditBox* boxCeny(const QString& pole) const { return BoxyCen.value(pole); }
     void zvyrazniPopisDruhu();
     QString poleKlice() const;
     void vyberSkladu(EditBox* box);
+    // The currency list with the typed code; the chosen one into the header.
+    void vyberMeny();
     // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
     void prenosSkladu(EditBox* box, bool cilovy);
 

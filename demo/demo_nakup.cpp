@@ -126,6 +126,7 @@ void NaplnNakup(Database& db) {
         // A purchase rebate of 5 % from 20 pieces on the first two, German names on the euro
         // supplier's.
         Table v(db, QStringLiteral("Ciselnik\\Vyrobky"));
+        v.setIndexName(QString());
         v.open();
         for (size_t i = 0; i < 2; ++i)
             if (v.findKey({domaci[i]})) {

@@ -311,7 +311,7 @@ bool RizeniDokladu::PrenosSkladu(const QString& kod, bool cilovy) {
         if (const int i = sklady.fieldIndex(zdroj); i >= 0) nastav(*h_, cil, sklady.fieldValue(i));
     hlavickaZmenena_ = true;
     // The price type and branch come from the one box the family prices by.
-    if (cilovy != v.cenyPodleCiloveho) return true;
+    if (cilovy != v.cenyPodleCiloveho || !v.cenyZeSkladu) return true;
     const QString druhCeny = text(*h_, QStringLiteral("Druh_Ceny"));
     const int obor = int(sklad::cisloPole(*h_, QStringLiteral("Cis_Obor")));
     // A warehouse without a price type of its own leaves the header's.

@@ -142,6 +142,9 @@ struct VlastnostiDokladu {
     } cilovySklad;
     // The warehouse whose price type (and branch) the header takes: the second one where true.
     bool cenyPodleCiloveho = false;
+    // The header takes the warehouse's price type and branch; a purchase document keeps the
+    // price type of its kind.
+    bool cenyZeSkladu = true;
     // A kind chosen gives the header the kind's price type, saying so when it had another.
     bool druhCenyZDruhu = false;
     // A price type chosen on the header asks whether to price every item again.

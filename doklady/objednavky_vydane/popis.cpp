@@ -21,6 +21,7 @@ Rodina vytvor() {
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {QStringLiteral("Objednav\\Vydane\\Var_ObjV")};
     // The supplier's currency always; the rate stays 1 (the currency's own step prices).
+    r.vstup.cenyZeSkladu = false;
     r.vstup.dodavatel = PrenosDodavatele{c.pole.Mena, false, false};
     r.vstup.uzavrenyJenCeny = true;
     r.vstup.disponibilniVsechSkladu = true;

@@ -491,9 +491,10 @@ void TFormulSkladVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
+    // The boxes show what the quantity changed (a quantity rebate) before they are saved.
+    nactiPolozku();
     if (r_.jenCeny() && !popis_.boxyCen.isEmpty()) {
         // Price-only mode: Enter goes on to the first price.
-        nactiPolozku();
         boxCeny(popis_.boxyCen.first().pole)->lineEdit()->setFocus();
         return;
     }
@@ -508,6 +509,8 @@ void TFormulSkladVstup::EnterMnozstvi() {
 
 void TFormulSkladVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
+    // A new line without its product yet has no quantity to price.
+    if (sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr")) == 0) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
     nactiPolozku();

@@ -187,6 +187,7 @@ public:
     // Every price box by the item field it edits (EditCenaZobr ... are among them when the
     // family has them).
     QMap<QString, EditBox*> BoxyCen;
+    EditBox* boxCeny(const QString& pole) const { return BoxyCen.value(pole); }
     // The supplier boxes by the header field they edit (a purchase document), the currency's
     // among them.
     QMap<QString, EditBox*> BoxyDodavatele;
@@ -229,7 +230,6 @@ private:
     void nactiZamestnance();
     void nactiSklady();
     bool ulozDoklad();
-    EditBox* boxCeny(const QString& pole) const { return BoxyCen.value(pole); }
     void zvyrazniPopisDruhu();
     QString poleKlice() const;
     void vyberSkladu(EditBox* box);

@@ -19,6 +19,11 @@
 #include "uzavreni.h"
 #include "vyber_vyrobku.h"
 
+#include "editbox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 
 namespace brix::test {
@@ -467,6 +472,119 @@ TEST_F(NakupTest, TheExciseExportCutsItsNumbersAndKeepsCodesAsText) {
     nic.open();
     nic.first();
     EXPECT_FALSE(nic.hasRecord());
+}
+
+} // namespace
+} // namespace brix::test
+
+namespace brix::test {
+namespace {
+
+// The two registers and their entry forms offscreen.
+class NakupFormulareTest : public NakupTest {
+protected:
+    // "&Nový" of the register with the entry form driven by `kroky`.
+    template <class Grid> void novy(Grid& g, const std::function<void(TFormulSkladVstup&)>& kroky) {
+        ui.answerModal([&](QDialog&) { kroky(g.vstup()); }, g.vstup().objectName());
+        g.ClickNovyZaznam();
+    }
+    // The header with the supplier typed into its box, on the items page.
+    static void hlavicka(TFormulSkladVstup& v, const QString& dodavatel) {
+        v.ExitCisUctu();
+        if (v.EditSklad) {
+            v.EditSklad->setText("1");
+            v.PrenosSkladu();
+        }
+        v.EditNazev->setText(dodavatel);
+        v.ExitFirma();
+        v.ButtonPolozkyClick();
+    }
+    // A new line of the product, its quantity finished by Enter as the user does.
+    static void radek(TFormulSkladVstup& v, const QString& vyrobek, const QString& mnozstvi) {
+        v.ClickNovaPol();
+        v.EditVyrobek->setText(vyrobek);
+        v.ExitVyrobek();
+        v.EditMnozstvi->setText(mnozstvi);
+        v.EnterMnozstvi();
+        v.ClickZrusPol();
+    }
+};
+
+TEST_F(NakupFormulareTest, GoodsReceivedKeyedInTakeTheSupplierAndTheQuantityRebateAndClose) {
+    TFormulDLPGrid g(*dm, *vyber, [] { return QStringLiteral("NOVAK"); });
+    g.openRegister();
+    int cislo = 0;
+    novy(g, [&](TFormulSkladVstup& v) {
+        hlavicka(v, "dodavatel s.r.o.");
+        // The kind's price type stays; the warehouse does not give its own.
+        EXPECT_EQ(v.ComboDruhCeny->currentText(), "NC");
+        radek(v, "1", "12");
+        cislo = int(dm->TableHlaDLP->field("CIS_UCTU").asInteger());
+        v.ButtonOkClick();
+    });
+    ASSERT_GT(cislo, 0);
+    EXPECT_EQ(pocet(QStringLiteral("SELECT count(*) FROM ext_ucty_prijzb_hla_dlp WHERE "
+                                   "nazev = 'Dodavatel s.r.o.' AND cis_firmy = 1")),
+              1);
+    // Enter in the quantity saved the line with the rebate the quantity gave it.
+    EXPECT_EQ(pocet("SELECT count(*) FROM ext_ucty_prijzb_pol_dlp WHERE rabat = 20 AND "
+                    "pc_netto = 80 AND pc_nettoc = 960"),
+              1);
+    EXPECT_EQ(pocet("SELECT zaklad FROM ext_ucty_prijzb_hla_dlp"), 960);
+    ASSERT_TRUE(g.table().findKey({cislo}));
+    ui.answer(Button::Yes, "Chceš opravdu provést uzavření účtu");
+    g.MenuFakturaceClick();
+    EXPECT_EQ(pocet("SELECT count(*) FROM ext_ucty_faprij_pol_fap WHERE rabat = 20"), 1);
+    // The reversal asks first and empties the invoice.
+    ui.answer(Button::Yes, "Chceš opravdu stornovat pohyby a opravovat příjem zboží ?");
+    g.MenuFunkceStornopohyb1Click();
+    EXPECT_EQ(pocet("SELECT count(*) FROM ext_ucty_faprij_pol_fap"), 0);
+    ui.clearShown();
+    g.MenuFunkceStornopohyb1Click();
+    EXPECT_EQ(okna(), QStringList{"Upozornění: Tento účet není uzavřen, storno nebude provedeno"});
+    g.closeRegister();
+}
+
+TEST_F(NakupFormulareTest, AnOrderClosedInTheDataOpensInPriceOnlyMode) {
+    TFormulObjVGrid g(*dm, *vyber, [] { return QStringLiteral("NOVAK"); });
+    g.openRegister();
+    novy(g, [&](TFormulSkladVstup& v) {
+        EXPECT_EQ(v.EditSklad, nullptr);
+        EXPECT_FALSE(v.ButtonUzavreni->isVisibleTo(&v));
+        hlavicka(v, "Lackwerk GmbH");
+        EXPECT_EQ(v.EditMena->text(), "EUR");
+        radek(v, "1", "2");
+        v.ButtonOkClick();
+    });
+    EXPECT_EQ(pocet("SELECT count(*) FROM objednav_vydane_pol_objv WHERE nazev = 'Farbe 1' AND "
+                    "dph = 0"),
+              1);
+    db->exec(QStringLiteral("UPDATE objednav_vydane_hla_ovjv SET stav = '2'"));
+    g.table().refresh();
+    g.table().first();
+    ui.clearShown();
+    bool jenCeny = false;
+    ui.answerModal(
+        [&](QDialog&) {
+            TFormulSkladVstup& v = g.vstup();
+            jenCeny = v.EditPorCis->isReadOnly() && !v.ButtonSmazatPol->isEnabled() &&
+                      v.ButtonOpravPol->isEnabled();
+            v.ClickOpravPol();
+            v.EditMnozstvi->setText("12");
+            v.EnterMnozstvi();
+            // Enter goes on to the price, not to a new line.
+            EXPECT_TRUE(v.boxCeny("PC_Zakl")->lineEdit()->hasFocus() || !v.isActiveWindow());
+            v.ClickUlozPol();
+            v.ButtonOkClick();
+        },
+        "TFormulObjVVstup");
+    g.MenuClickPolozky();
+    EXPECT_TRUE(jenCeny);
+    EXPECT_EQ(okna().value(0), "Upozornění: V položkách lze editovat pouze cenu a množství");
+    EXPECT_EQ(pocet("SELECT count(*) FROM objednav_vydane_pol_objv WHERE mnozstvi = 12 AND "
+                    "rabat = 20"),
+              1);
+    g.closeRegister();
 }
 
 } // namespace

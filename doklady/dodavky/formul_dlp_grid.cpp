@@ -5,13 +5,17 @@
 #include "dialogs/criteria_dialogs.h"
 #include "export/export_dialog.h"
 #include "isdoc_import.h"
+#include "jcd.h"
 #include "platform.h"
 #include "pracovni_tabulka.h"
 #include "pravidla_dokladu.h"
 #include "query.h"
 #include "rodina.h"
+#include "souhrny_partneru.h"
 #include "table.h"
+#include "util/nastaveni.h"
 #include "uzavreni.h"
+#include "vstup/tisk_seznamu.h"
 #include "zasoby.h"
 
 #include <QFile>
@@ -202,6 +206,8 @@ std::unique_ptr<PracovniTabulka> TabulkaSpotrebniDane(TDataCis& dm, const QDate&
 const QString TFormulDLPGrid::kSablonaDodavky = QStringLiteral("ext_ucty\\PrijZb\\tisk_dlp");
 const QString TFormulDLPGrid::kSablonaSeznamu = QStringLiteral("ext_ucty\\PrijZb\\Sezn_dlp");
 const QString TFormulDLPGrid::kSablonaPolozek = QStringLiteral("ext_ucty\\PrijZb\\tisk_polDLP");
+const QString TFormulDLPGrid::kSablonaJCD = QStringLiteral("ext_ucty\\prijzb\\tisk_jcdo");
+const QString TFormulDLPGrid::kSablonaSouctu = QStringLiteral("ext_ucty\\DodListy\\tisk_Zak");
 
 TFormulDLPGrid::TFormulDLPGrid(TDataCis& dm, VyberVyrobku& vyber, std::function<QString()> uzivatel,
                                QWidget* parent)
@@ -239,6 +245,54 @@ TFormulDLPGrid::TFormulDLPGrid(TDataCis& dm, VyberVyrobku& vyber, std::function<
     connect(MenuSpotrebniDan, &QAction::triggered, this, [this] { ExportdatproSpotebnda1Click(); });
     connect(MenuStorno, &QAction::triggered, this, [this] { MenuFunkceStornopohyb1Click(); });
     connect(MenuImportIsdoc, &QAction::triggered, this, [this] { ImportIsdocClick(); });
+    MenuJCD = new QAction(QStringLiteral("&JCD"), this);
+    MenuSoucet = new QAction(QStringLiteral("So&učet po dodavatelích"), this);
+    MenuTisk->insertActions(MenuTiskovySpravce, {MenuJCD, MenuSoucet});
+    connect(MenuJCD, &QAction::triggered, this, [this] { JCD1Click(); });
+    connect(MenuSoucet, &QAction::triggered, this, [this] { MenuTiskSoucetpododavatelch1Click(); });
+}
+
+void TFormulDLPGrid::JCD1Click() {
+    if (!table().active() || !table().hasRecord()) return;
+    sklad::PopisJCD popis;
+    popis.polozky = rodina().polozky;
+    popis.poObjCis = true;
+    sklad::VysledekJCD v;
+    try {
+        v = sklad::NaplnJCD(dm().database(), popis,
+                            sklad::cisloPole(table(), QStringLiteral("CIS_UCTU")),
+                            nastaveniProgramu().HlKlicVyr);
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+        return;
+    }
+    for (const sklad::Zprava& z : v.zpravy)
+        Platform::current().warning(z.text, z.caption);
+    Table data(dm().database(), sklad::kTabulkaJCD);
+    data.open();
+    TiskSeznamu tisk(data, kSablonaJCD + ZnTiskPripona() + QStringLiteral(".pts"));
+    tisk.nahled();
+}
+
+void TFormulDLPGrid::MenuTiskSoucetpododavatelch1Click() {
+    if (!table().active()) return;
+    const sklad::KlicSouhrnu klic = Platform::current().askYesNo(sklad::kOtazkaSouctu)
+                                        ? sklad::KlicSouhrnu::Nazev
+                                        : sklad::KlicSouhrnu::Ico;
+    const sklad::PopisSouhrnuPartneru popis;
+    std::unique_ptr<PracovniTabulka> prac;
+    try {
+        prac = sklad::PracovniTabulkaSouhrnu(dm().database(), popis, klic,
+                                             sklad::SouhrnPartneru(table(), popis, klic));
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+        return;
+    }
+    DbGrid1->syncToTable();
+    Table data(dm().database(), prac->adresa());
+    data.open();
+    TiskSeznamu tisk(data, kSablonaSouctu + ZnTiskPripona() + QStringLiteral(".pts"));
+    tisk.nahled();
 }
 
 sklad::TFormulDLPUzavri& TFormulDLPGrid::uzavreni() {

@@ -58,14 +58,22 @@ public:
     void MenuFunkceStornopohyb1Click();
     void ExportdatproSpotebnda1Click();
     void ImportIsdocClick();
+    // "&JCD": the customs summary of the current document, one row per tariff and order code.
+    void JCD1Click();
+    // "So&učet po dodavatelích": the documents in the filter totalled per supplier.
+    void MenuTiskSoucetpododavatelch1Click();
 
     QAction* MenuStorno = nullptr;
     QAction* MenuSpotrebniDan = nullptr;
     QAction* MenuImportIsdoc = nullptr;
+    QAction* MenuJCD = nullptr;
+    QAction* MenuSoucet = nullptr;
 
     static const QString kSablonaDodavky;
     static const QString kSablonaSeznamu;
     static const QString kSablonaPolozek;
+    static const QString kSablonaJCD;
+    static const QString kSablonaSouctu;
 
 private:
     std::function<bool(const QString&)> vyberFirmy_;

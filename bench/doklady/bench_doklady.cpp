@@ -11,7 +11,7 @@
 #include "datacis.h"
 #include "db_commands.h"
 #include "demo.h"
-#include "kumulace.h"
+#include "objednavky_vydane/kumulace.h"
 #include "pravidla_dokladu.h"
 #include "query.h"
 #include "rizeni_dokladu.h"

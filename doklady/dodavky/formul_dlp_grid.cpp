@@ -25,8 +25,6 @@ namespace brix {
 
 namespace {
 
-const QString kUpozorneni = QStringLiteral("Upozornění");
-
 QList<GridColumn> sloupcePolozek() {
     const QHash<QString, QString> stavy = {{QStringLiteral("P"), QStringLiteral("nezaúčtovaná")},
                                            {QStringLiteral("V"), QStringLiteral("zaúčtovaná")}};
@@ -129,27 +127,13 @@ PopisVstupu PopisVstupuDodavky() {
     p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit"), QString()},
                         {QStringLiteral("Zaklad"), QStringLiteral("Základ"), QString()},
                         {QStringLiteral("Cena_Cizi"), QStringLiteral("Cena cizí"), QString()}};
-    p.poleDodavatele = {
-        {QStringLiteral("Nazev"), QStringLiteral("Dodavatel"),
-         QStringLiteral("Název dodavatele, F3 seznam firem")},
-        {QStringLiteral("Cis_Firmy"), QStringLiteral("Číslo firmy"), QString()},
-        {QStringLiteral("Jmeno"), QStringLiteral("Jméno"), QString()},
-        {QStringLiteral("Ulice"), QStringLiteral("Ulice"), QString()},
-        {QStringLiteral("PSC"), QStringLiteral("PSČ"), QString()},
-        {QStringLiteral("Mesto"), QStringLiteral("Město"), QString()},
-        {QStringLiteral("Telefon1"), QStringLiteral("Telefon"), QString()},
-        {QStringLiteral("ICO"), QStringLiteral("IČO"), QString()},
-        {QStringLiteral("DIC"), QStringLiteral("DIČ"), QString()},
-        {QStringLiteral("UCET"), QStringLiteral("Účet"), QString()},
-        {QStringLiteral("Sm_Kod"), QStringLiteral("Sm.kód"), QString()},
-        {QStringLiteral("Zpus_Pl"), QStringLiteral("Platba"), QString()},
-        {QStringLiteral("Dat_Splatnost"), QStringLiteral("Datum splatnosti"), QString()},
-        {QStringLiteral("Splatnost"), QStringLiteral("Splatnost"), QString()},
-        {QStringLiteral("UcJedn_Naz1"), QStringLiteral("Úč.jednotka"), QString()},
-        {QStringLiteral("Kod_Meny"), QStringLiteral("Kód měny"),
-         QStringLiteral("Měna dodavatele, F3 seznam měn")},
-        {QStringLiteral("Kurs"), QStringLiteral("Kurs"),
-         QStringLiteral("Kurs měny k datu plnění")}};
+    p.poleDodavatele = PoleDodavatele(QStringLiteral("Dodavatel"));
+    p.poleDodavatele << BoxVstupu{QStringLiteral("UcJedn_Naz1"), QStringLiteral("Úč.jednotka"),
+                                  QString()}
+                     << BoxVstupu{QStringLiteral("Kod_Meny"), QStringLiteral("Kód měny"),
+                                  QStringLiteral("Měna dodavatele, F3 seznam měn")}
+                     << BoxVstupu{QStringLiteral("Kurs"), QStringLiteral("Kurs"),
+                                  QStringLiteral("Kurs měny k datu plnění")};
     p.tlacitkoUzavreni = QStringLiteral("&Uzavři");
     p.sloupcePolozek = sloupcePolozek();
     p.skryteBezCisla = {2};
@@ -325,20 +309,6 @@ void TFormulDLPGrid::MenuRozsahDatumSplatnosti1Click() {
 }
 void TFormulDLPGrid::MenuRozsahCelkovcena2Click() {
     rozsahCeny(QStringLiteral("Cena_Celk"));
-}
-
-void TFormulDLPGrid::MenuFunkceStornopohyb1Click() {
-    if (!table().active() || !table().hasRecord()) return;
-    if (!rizeni().uzavren()) {
-        Platform::current().warning(
-            QStringLiteral("Tento účet není uzavřen, storno nebude provedeno"), kUpozorneni);
-        return;
-    }
-    if (!Platform::current().askYesNo(
-            QStringLiteral("Chceš opravdu stornovat pohyby a opravovat příjem zboží ?")))
-        return;
-    uzavreni().StornoDodavky(int(sklad::cisloPole(table(), QStringLiteral("CIS_UCTU"))));
-    obnov();
 }
 
 void TFormulDLPGrid::ExportdatproSpotebnda1Click() {

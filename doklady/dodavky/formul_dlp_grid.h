@@ -55,7 +55,7 @@ public:
     void KontrolaDLP1Click() { MenuKontrolaClick(); }
     void PoloekvDLP1Click() { MenuTiskPolozekClick(); }
     void MenuImportClick() { Import1Click(); }
-    void MenuFunkceStornopohyb1Click();
+    void MenuFunkceStornopohyb1Click() { MenuStornoClick(); }
     void ExportdatproSpotebnda1Click();
     void ImportIsdocClick();
     // "&JCD": the customs summary of the current document, one row per tariff and order code.

@@ -87,26 +87,11 @@ PopisVstupu PopisVstupuObjednavky() {
     p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit"), QString()},
                         {QStringLiteral("Zaklad"), QStringLiteral("Základ"), QString()},
                         {QStringLiteral("Cena_CiziC"), QStringLiteral("Cizí cena"), QString()}};
-    p.poleDodavatele = {
-        {QStringLiteral("Nazev"), QStringLiteral("Firma"),
-         QStringLiteral("Název dodavatele, F3 seznam firem")},
-        {QStringLiteral("Cis_Firmy"), QStringLiteral("Číslo firmy"), QString()},
-        {QStringLiteral("Jmeno"), QStringLiteral("Jméno"), QString()},
-        {QStringLiteral("Ulice"), QStringLiteral("Ulice"), QString()},
-        {QStringLiteral("PSC"), QStringLiteral("PSČ"), QString()},
-        {QStringLiteral("Mesto"), QStringLiteral("Město"), QString()},
-        {QStringLiteral("Telefon1"), QStringLiteral("Telefon"), QString()},
-        {QStringLiteral("ICO"), QStringLiteral("IČO"), QString()},
-        {QStringLiteral("DIC"), QStringLiteral("DIČ"), QString()},
-        {QStringLiteral("Banka"), QStringLiteral("Banka"), QString()},
-        {QStringLiteral("UCET"), QStringLiteral("Účet"), QString()},
-        {QStringLiteral("Sm_Kod"), QStringLiteral("Sm.kód"), QString()},
-        {QStringLiteral("Zpus_Pl"), QStringLiteral("Platba"), QString()},
-        {QStringLiteral("Dat_Splatnost"), QStringLiteral("Datum splatnosti"), QString()},
-        {QStringLiteral("Splatnost"), QStringLiteral("Splatnost"), QString()},
-        {QStringLiteral("Cis_Zeme"), QStringLiteral("Měna"),
-         QStringLiteral("Měna objednávky, F3 seznam měn")},
-        {QStringLiteral("Var_Tisk"), QStringLiteral("Var.tisku"), QString()}};
+    p.poleDodavatele = PoleDodavatele(QStringLiteral("Firma"));
+    p.poleDodavatele << BoxVstupu{QStringLiteral("Cis_Zeme"), QStringLiteral("Měna"),
+                                  QStringLiteral("Měna objednávky, F3 seznam měn")}
+                     << BoxVstupu{QStringLiteral("Var_Tisk"), QStringLiteral("Var.tisku"),
+                                  QString()};
     p.symboly = false;
     p.tlacitkoUzavreni.clear();
     p.sloupcePolozek = {{QStringLiteral("PorCis"), QStringLiteral("Poř.číslo"), 0},

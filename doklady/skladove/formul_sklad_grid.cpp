@@ -298,6 +298,20 @@ void TFormulSkladGrid::MenuUzavreniClick() {
     obnov();
 }
 
+void TFormulSkladGrid::MenuStornoClick() {
+    if (!table().active() || !table().hasRecord()) return;
+    if (!rizeni_->uzavren()) {
+        Platform::current().warning(
+            QStringLiteral("Tento účet není uzavřen, storno nebude provedeno"), kUpozorneni);
+        return;
+    }
+    if (!Platform::current().askYesNo(
+            QStringLiteral("Chceš opravdu stornovat pohyby a opravovat příjem zboží ?")))
+        return;
+    uzavreni_->stornuj(int(sklad::cisloPole(table(), QStringLiteral("CIS_UCTU"))));
+    obnov();
+}
+
 void TFormulSkladGrid::MenuClickRozsahCisUctu() {
     QString cislo;
     if (!askValue(QStringLiteral("Rozsah"), QStringLiteral("Zadej číslo účtu"), cislo)) return;

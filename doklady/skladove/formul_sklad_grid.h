@@ -86,6 +86,9 @@ public:
     void MenuKontrolaClick();
     void Export1Click();
     void Import1Click();
+    // The reversal of the current document after its question, through the family's closing
+    // holder; a document not closed is refused.
+    void MenuStornoClick();
 
     void NovyClick() override { ClickNovyZaznam(); }
     void OpravaClick() override { Oprava1Click(); }

@@ -46,6 +46,24 @@ QString textCastky(Decimal d) {
 
 } // namespace
 
+QList<BoxVstupu> PoleDodavatele(const QString& nazev) {
+    return {{QStringLiteral("Nazev"), nazev, QStringLiteral("Název dodavatele, F3 seznam firem")},
+            {QStringLiteral("Cis_Firmy"), QStringLiteral("Číslo firmy"), QString()},
+            {QStringLiteral("Jmeno"), QStringLiteral("Jméno"), QString()},
+            {QStringLiteral("Ulice"), QStringLiteral("Ulice"), QString()},
+            {QStringLiteral("PSC"), QStringLiteral("PSČ"), QString()},
+            {QStringLiteral("Mesto"), QStringLiteral("Město"), QString()},
+            {QStringLiteral("Telefon1"), QStringLiteral("Telefon"), QString()},
+            {QStringLiteral("ICO"), QStringLiteral("IČO"), QString()},
+            {QStringLiteral("DIC"), QStringLiteral("DIČ"), QString()},
+            {QStringLiteral("Banka"), QStringLiteral("Banka"), QString()},
+            {QStringLiteral("UCET"), QStringLiteral("Účet"), QString()},
+            {QStringLiteral("Sm_Kod"), QStringLiteral("Sm.kód"), QString()},
+            {QStringLiteral("Zpus_Pl"), QStringLiteral("Platba"), QString()},
+            {QStringLiteral("Dat_Splatnost"), QStringLiteral("Datum splatnosti"), QString()},
+            {QStringLiteral("Splatnost"), QStringLiteral("Splatnost"), QString()}};
+}
+
 TFormulSkladVstup::TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
                                      PopisVstupu popis, QWidget* parent)
     : QDialog(parent), r_(rizeni), uzavri_(std::move(uzavri)), popis_(std::move(popis)),

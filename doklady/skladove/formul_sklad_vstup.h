@@ -73,6 +73,10 @@ struct PopisVstupu {
     QList<int> skryteBezCisla;
 };
 
+// The supplier boxes a purchase document's header starts with (name with its chooser, number,
+// addresses, telephone, IČO, DIČ, bank, payment, due date and days); `nazev` captions the name.
+QList<BoxVstupu> PoleDodavatele(const QString& nazev);
+
 class TFormulSkladVstup : public QDialog {
     Q_OBJECT
 public:

@@ -137,8 +137,8 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
     // three items of the open receipt, one more of the open issue and transfer, two of the open
-    // note
-    EXPECT_EQ(rezervuje, 8);
+    // note, two of the open goods received and one of the reversed ones (open again)
+    EXPECT_EQ(rezervuje, 11);
     const auto stavyDokladu = [&](const QString& tabulka) {
         Table t(*db, tabulka);
         t.open();

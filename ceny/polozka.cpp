@@ -125,6 +125,24 @@ Decimal KrokCiziMeny(KurzovniListek& kurzy, const QString& kod, const QDate& dat
     return krok > Decimal() ? krok : kDesetina;
 }
 
+CenaDleDruhu CenaPolozkyDleDruhu(const PopisDokladu& popis, const Vyrobek& v,
+                                 const HlavickaProCeny& h, const QString& sklad,
+                                 const KrokyDokladu& kroky, bool zahrMeny, ZdrojCen& zdroj,
+                                 ZpravyCeny& zpravy, QStringList* postup) {
+    if (popis.cenaMOsDPH && h.druhCeny == DruhCeny::MO) {
+        CenaDleDruhu cena;
+        cena.cena = v.MO_Cena;
+        cena.faktor = v.CenaZa;
+        if (postup) *postup << QStringLiteral("cena MO vč. DPH: MO_Cena %1").arg(c(v.MO_Cena));
+        return cena;
+    }
+    ZasobaProCenu zasoba;
+    if (h.druhCeny == DruhCeny::IP) zasoba = zdroj.zasoba(v.Cis_Vyr, sklad);
+    return CenaVyrobkuDleDruhu(v, h.druhCeny, h.Kod_Meny,
+                               popis.krokCenyDesetina ? kDesetina : kroky.polozky, zahrMeny,
+                               &zasoba, zpravy, postup);
+}
+
 VysledekNacteni NactiVyrobek(const PopisDokladu& popis, const Vyrobek& v, HlavickaProCeny& h,
                              PolozkaCeny& p, const KrokyDokladu& kroky, bool zahrMeny,
                              ZdrojCen& zdroj, ZpravyCeny& zpravy, QStringList* postup) {
@@ -171,18 +189,8 @@ VysledekNacteni NactiVyrobek(const PopisDokladu& popis, const Vyrobek& v, Hlavic
     p.DPH = mena ? Decimal() : v.DPH;
 
     // The price by type.
-    CenaDleDruhu cena;
-    if (popis.cenaMOsDPH && h.druhCeny == DruhCeny::MO) {
-        cena.cena = v.MO_Cena;
-        cena.faktor = v.CenaZa;
-        if (postup) *postup << QStringLiteral("cena MO vč. DPH: MO_Cena %1").arg(c(v.MO_Cena));
-    } else {
-        ZasobaProCenu zasoba;
-        if (h.druhCeny == DruhCeny::IP) zasoba = zdroj.zasoba(v.Cis_Vyr, p.Cis_Sklad);
-        cena = CenaVyrobkuDleDruhu(v, h.druhCeny, h.Kod_Meny,
-                                   popis.krokCenyDesetina ? kDesetina : kroky.polozky, zahrMeny,
-                                   &zasoba, zpravy, postup);
-    }
+    const CenaDleDruhu cena =
+        CenaPolozkyDleDruhu(popis, v, h, p.Cis_Sklad, kroky, zahrMeny, zdroj, zpravy, postup);
     p.PC_Zakl = p.PC_Netto = cena.cena;
     p.Faktor = cena.faktor;
 

@@ -110,6 +110,14 @@ VysledekNacteni NactiVyrobek(const PopisDokladu& popis, const Vyrobek& vyrobek,
                              const KrokyDokladu& kroky, bool zahrMeny, ZdrojCen& zdroj,
                              ZpravyCeny& zpravy, QStringList* postup = nullptr);
 
+// The item's price by the header's type as the family takes it when a product is chosen: the
+// retail price with VAT for a family that sells at it, else CenaVyrobkuDleDruhu at the family's
+// step (0.1, or the item step of the kind). NactiVyrobek prices with it, and the document check
+// expects it.
+CenaDleDruhu CenaPolozkyDleDruhu(const PopisDokladu& popis, const Vyrobek& vyrobek,
+                                 const HlavickaProCeny& hlavicka, const QString& sklad,
+                                 const KrokyDokladu& kroky, bool zahrMeny, ZdrojCen& zdroj,
+                                 ZpravyCeny& zpravy, QStringList* postup = nullptr);
 // The quantity rebate of the product at quantity q: the family's tiers (sale or purchase). No
 // product: the warning and 0.
 Decimal MnozstevniRabat(const PopisDokladu& popis, const Vyrobek* vyrobek, Decimal q,

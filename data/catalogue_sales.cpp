@@ -32,7 +32,9 @@ void addDeliveryNotes(Catalogue& c) {
         "Dat_Splatn @; Vystavil A20; Dealer A10; Hlavicka M; Zpus_Dopr A20; Kod_Meny A3; "
         "Zp_Rabat A2; Rabat F; Var_TiskDL A2; Var_TiskFa A2; Cis_Sklad A4; Faktura L; "
         "Cis_Doklad I",
-        "CIS_UCTU");
+        "CIS_UCTU",
+        // The register's sorts and searches by total, date of issue, name and short name.
+        "CenaC=Cena_Celk; Datum_Vyst=Dat_Vystav; NazFirma=Nazev; ZkrNazev=Zkr_Nazev");
     hasDetails(h, dl + "\\Pol_DL", "CIS_UCTU", "CIS_UCTU");
     c.add(h);
     // Cis_celsaz is missing in older data; the table works without it.
@@ -68,7 +70,9 @@ void addIssuedInvoices(Catalogue& c) {
         "KOD_MENY A3; CENA_CIZI F; Var_TiskFa A2; Rabat F; Zp_Rabat A2; Cis_Obor S; "
         "Datum_Obj D; ZKR_NAZEV A15; DruhFa A2; CIS_DOKLAD I; Datum_Zaplac D; Hmotnost F; "
         "ISDOC_UUID A36",
-        "CIS_UCTU"));
+        "CIS_UCTU",
+        // The register's sorts by total, date of issue and the customer's name.
+        "CenaC=CENA_CELK; Datum_Vyst=DAT_VYSTAV; NazFirma=NAZEV"));
     // Older data keeps the document, item and product numbers as floating point.
     c.add(table(fv, "Pol_Fav",
                 "CIS_UCTU F; PORCIS F; TEXT L; CIS_VYR F; OBJCIS A15; VARIANTA1 A6; "

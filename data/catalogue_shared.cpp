@@ -116,10 +116,13 @@ void addStock(Catalogue& c) {
                 "SklZas_kc F; Dat_Invent D; Poc_Mnoz F; Poc_Cena F; Posl_Zmena @",
                 "Cis_Vyr;Cis_Sklad", "ObjCis=ObjCis,Cis_Sklad; CisVyr=Cis_Vyr"));
     // No key: a transfer item writes two records with the same document and item number.
+    // "Ucty" serves the ledger browser's range of one document number across the families.
     TableDef t = table(skl, "SklPol",
                        "Cis_Uctu I; PorCis I; Druh_Uctu A1; Dat_Plneni D; P_V A1; Cis_Vyr I; "
                        "Cis_Sklad A4; Mnozstvi F; SklCena F.2; PCena F.2",
-                       "", "CisUctu=Druh_Uctu,Cis_Uctu,PorCis; CisVyr=Cis_Vyr,Dat_Plneni");
+                       "",
+                       "CisUctu=Druh_Uctu,Cis_Uctu,PorCis; CisVyr=Cis_Vyr,Dat_Plneni; "
+                       "Ucty=Cis_Uctu,Druh_Uctu,PorCis");
     t.defaultIndex = QStringLiteral("CisUctu");
     c.add(t);
 }

@@ -1,10 +1,10 @@
 #include "datacis.h"
 
 #include "czech.h"
-#include "platform.h"
 #include "storage_messages.h"
 #include "util/nastaveni.h"
 #include "util/text_utils.h"
+#include "util/user_sink.h"
 
 #include <QDateTime>
 
@@ -287,9 +287,10 @@ void TDataCis::pravidlaVyrobku() {
                            found = fir.findKey({cislo.toLongLong()});
                        }
                        if (!found) {
-                           Platform::current().warning(
-                               QStringLiteral("Výrobek ") + textOf(t, QStringLiteral("ObjCis")) +
-                               QStringLiteral(" nemá vyplněný existujícího dodavatele"));
+                           tellUser(MessageKind::Warning, QStringLiteral("Upozornění"),
+                                    QStringLiteral("Výrobek ") +
+                                        textOf(t, QStringLiteral("ObjCis")) +
+                                        QStringLiteral(" nemá vyplněný existujícího dodavatele"));
                            return;
                        }
                        const std::pair<const char*, const char*> pairs[] = {{"ICO", "ICO"},

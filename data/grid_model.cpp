@@ -28,7 +28,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
         fieldIndex_.push_back(fi >= 0 && table_.fieldDef(fi).secret ? -1 : fi);
     }
     pages_.clear();
-    count_ = -1;
+    count_ = shown_ = -1;
     endResetModel();
 }
 
@@ -44,8 +44,54 @@ int GridModel::columnOfField(const QString& field) const {
 
 int GridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !table_.active()) return 0;
-    if (count_ < 0) count_ = table_.recordCount();
+    if (count_ < 0 && onDemand_) {
+        if (shown_ < 0) {
+            // The first page is what the first screen needs anyway; a page not full is all.
+            rowAt(0);
+            const qint64 n = pages_.isEmpty() ? 0 : pages_.front().rows.size();
+            if (n < kPage)
+                count_ = n;
+            else
+                shown_ = n;
+        }
+        if (count_ < 0) return int(shown_);
+    }
+    if (count_ < 0) {
+        count_ = table_.recordCount();
+        ++const_cast<GridModel*>(this)->countsRead_;
+    }
     return int(qMin<qint64>(count_, std::numeric_limits<int>::max()));
+}
+
+void GridModel::setCountOnDemand(bool on) {
+    if (on == onDemand_) return;
+    beginResetModel();
+    onDemand_ = on;
+    count_ = shown_ = -1;
+    endResetModel();
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && onDemand_ && count_ < 0 && shown_ >= 0 && table_.active();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const qint64 n = table_.recordCount();
+    ++countsRead_;
+    if (n > shown_) {
+        beginInsertRows(QModelIndex(), int(shown_),
+                        int(qMin<qint64>(n, std::numeric_limits<int>::max()) - 1));
+        count_ = n;
+        endInsertRows();
+    } else if (n < shown_) {
+        beginRemoveRows(QModelIndex(), int(n), int(shown_ - 1));
+        count_ = n;
+        endRemoveRows();
+    } else {
+        count_ = n;
+    }
+    shown_ = -1;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -91,6 +137,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
     const FieldDef& f = table_.fieldDef(fi);
     const QVariant& v = r->values[fi];
+    // A document's date kept as a timestamp at midnight (the entry forms date documents by the
+    // day) is shown as the date it is; a real time of day is shown.
+    if (f.kind == FieldKind::Timestamp && !v.isNull() && v.toDateTime().time() == QTime(0, 0))
+        return displayText(v.toDateTime().date(), FieldKind::Date);
     // Amounts the catalogue shows at fixed places keep them ("297,50", not "297,5").
     if ((f.kind == FieldKind::Float || f.kind == FieldKind::Money) && f.decimals >= 0 &&
         !v.isNull())
@@ -126,6 +176,9 @@ int GridModel::rowOfCurrent() const {
                 if (p.rows[i].rowid == id) return int(p.first + i);
     }
     qint64 n = table_.currentRowNumber();
+    // Counting on demand: a record beyond the rows shown makes the grid count them now.
+    if (n >= 0 && count_ < 0 && shown_ >= 0 && n >= shown_)
+        const_cast<GridModel*>(this)->fetchMore(QModelIndex());
     return n < 0 ? -1 : int(n);
 }
 
@@ -162,7 +215,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 void GridModel::reload() {
     beginResetModel();
     pages_.clear();
-    count_ = -1;
+    count_ = shown_ = -1;
     endResetModel();
 }
 

@@ -34,6 +34,15 @@ public:
     int fieldIndexOfColumn(int column) const;
     int columnOfField(const QString& field) const; // -1 when not shown
 
+    // Counting on demand (off by default: a grid knows its exact number of rows at once): the
+    // number of rows is not counted for the first screen. A table whose first page is not full
+    // has that many rows; else the grid shows the first page's rows, and the records are counted
+    // once, when the view wants more (fetchMore: the scroll bar reaches its end) or the current
+    // record lies beyond them. For tables too large to count at every open (the stock ledger).
+    void setCountOnDemand(bool on);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -55,7 +64,8 @@ public:
 
     void reload(); // the table's records changed: forget everything read
     int pageSize() const { return kPage; }
-    int pagesRead() const { return pagesRead_; } // for tests: how much was read
+    int pagesRead() const { return pagesRead_; }   // for tests: how much was read
+    int countsRead() const { return countsRead_; } // for tests: how often the records were counted
 
 private:
     static constexpr int kPage = 64;
@@ -70,6 +80,9 @@ private:
     QList<GridColumn> columns_;
     QVector<int> fieldIndex_;
     mutable qint64 count_ = -1;
+    bool onDemand_ = false;
+    mutable qint64 shown_ = -1; // counting on demand: the rows shown until counted, -1 unknown
+    int countsRead_ = 0;
     mutable QList<Page> pages_; // most recently used first
     mutable int pagesRead_ = 0;
     int dataChangedHandler_ = 0, stateHandler_ = 0;

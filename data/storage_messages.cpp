@@ -1,6 +1,6 @@
 #include "storage_messages.h"
 
-#include "platform.h"
+#include "util/user_sink.h"
 
 #include <QHash>
 
@@ -10,6 +10,7 @@ namespace {
 
 const QString kChyba = QStringLiteral("Chyba");
 const QString kUpozorneni = QStringLiteral("Upozornění");
+const QString kDotaz = QStringLiteral("Dotaz");
 
 // Post messages of one table; an empty text means the table has no message for that rule.
 struct PostMessages {
@@ -145,7 +146,7 @@ std::optional<StorageMessage> productItemMessage(const StorageError& e, const Ta
 }
 
 void showStorageText(const StorageError& e) {
-    Platform::current().error(e.message());
+    tellUser(MessageKind::Error, kChyba, e.message());
 }
 
 } // namespace
@@ -181,9 +182,8 @@ DetailDeletePolicy detailDeletePolicy(const Table& table) {
 
 ErrorAction reportPostError(Table& table, const StorageError& error) {
     if (auto m = storageErrorMessage(error, table)) {
-        Platform::current().messageBox(
-            {m->caption, m->text, m->caption == kChyba ? MessageIcon::Error : MessageIcon::Warning,
-             Button::Ok});
+        tellUser(m->caption == kChyba ? MessageKind::Error : MessageKind::Warning, m->caption,
+                 m->text);
     } else {
         showStorageText(error);
     }
@@ -197,10 +197,8 @@ ErrorAction reportDeleteError(Table& table, const StorageError& error,
         if (policy != DetailDeletePolicy::None) {
             if (policy != DetailDeletePolicy::DeleteSilent) {
                 const QString text = QString::fromUtf16(kSmazatVcetnePolozek);
-                bool yes = policy == DetailDeletePolicy::AskDotaz
-                               ? Platform::current().askYesNo(text)
-                               : Platform::current().askYesNo(text, kChyba);
-                if (!yes) return ErrorAction::Abort;
+                if (!askUser(policy == DetailDeletePolicy::AskDotaz ? kDotaz : kChyba, text))
+                    return ErrorAction::Abort;
             }
             if (deleteDetails)
                 deleteDetails(table);

@@ -34,7 +34,7 @@ enum class DetailDeletePolicy {
 };
 DetailDeletePolicy detailDeletePolicy(const Table& table);
 
-// Shows the message of a post error through the platform layer and abandons the post: the
+// Tells the user the message of a post error (util/user_sink.h) and abandons the post: the
 // record stays in edit or insert. An error without a message of its table shows the storage's
 // own text captioned "Chyba". Always answers Abort.
 ErrorAction reportPostError(Table& table, const StorageError& error);

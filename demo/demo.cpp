@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "datacis.h"
+#include "demo_banka.h"
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
@@ -48,6 +49,8 @@ VysledekDema VytvorDemo(const QString& koren) {
         demo::NaplnRokDokladu(db);
         demo::NaplnNakup(db);
         demo::ZapisCenikDodavatele(db);
+        // Last: the statements pay the issued invoices the stages before made.
+        demo::NaplnBanku(db);
         {
             Table t(db, QStringLiteral("Ciselnik\\Sklady"));
             t.open();

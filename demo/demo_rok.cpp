@@ -75,7 +75,8 @@ public:
         Table& h = otevrena(r.hlavicka);
         Table& p = otevrena(r.polozky);
         const int cislo = int(DalsiCisloUctu(*dm_.TableCisUctu, r.typUctu, druh, -1));
-        const QDateTime kdy(den, QTime(9, 0));
+        // A document is dated by its day alone, as the entry form dates it.
+        const QDateTime kdy(den, QTime(0, 0));
         h.insert();
         nastav(h, QStringLiteral("CIS_UCTU"), cislo);
         nastav(h, QStringLiteral("STAV"), QStringLiteral("0"));

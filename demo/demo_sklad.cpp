@@ -46,8 +46,9 @@ int skladovyDoklad(TDataCis& dm, const doklad::Rodina& rodina, const QString& dr
     for (const auto& [pole, hodnota] : rodina.novaHlavicka)
         nastav(h, pole, hodnota);
     nastav(h, QStringLiteral("Vystavil"), QString::fromUtf16(kDemoSpravce));
-    nastav(h, QStringLiteral("Dat_Vystaveni"), QDateTime(datum, QTime(8, 0)));
-    nastav(h, QStringLiteral("Dat_Plneni"), QDateTime(datum, QTime(8, 0)));
+    // A document is dated by its day alone, as the entry form dates it.
+    nastav(h, QStringLiteral("Dat_Vystaveni"), QDateTime(datum, QTime(0, 0)));
+    nastav(h, QStringLiteral("Dat_Plneni"), QDateTime(datum, QTime(0, 0)));
     nastav(h, QStringLiteral("Druh_Ceny"), QStringLiteral("NC"));
     nastav(h, QStringLiteral("Hlavicka"), text.toUtf8());
     const QString cisSklad = sklad.field(QStringLiteral("Cis_Sklad")).asString();
@@ -132,6 +133,95 @@ int prodej(TDataCis& dm, sklad::KontextPohybu& kontext, const doklad::Rodina& ro
     return n.cislo;
 }
 
+// Sets fields of a stored record (the bank's payment of an invoice).
+void zapis(Database& db, const QString& tabulka, int cislo,
+           const std::vector<std::pair<QString, QVariant>>& pole) {
+    Table t(db, tabulka);
+    t.setIndexName(QString());
+    t.open();
+    if (!t.findKey({cislo})) return;
+    Database::Transaction tr(db);
+    t.edit();
+    for (const auto& [nazev, hodnota] : pole)
+        t.field(nazev).setValue(hodnota);
+    t.post();
+    tr.commit();
+}
+
+// Three months of delivery notes to the customers: most closed into their invoices, some
+// paid (the bank wrote it into the invoice), four left open, one reversed and left for its
+// correction, one printed without prices (variant "1"), one in euros; then invoices written by
+// hand, one an advance invoice.
+void obdobiProdeju(TDataCis& dm, sklad::KontextPohybu& kontext, const std::vector<Vyrobek>& vyr) {
+    const doklad::Rodina& d = doklad::dodaciList();
+    const QDate dnes = QDate::currentDate();
+    const QString den = QStringLiteral("d.M.yyyy");
+    Database& db = dm.database();
+    const QString faktury = doklad::faktura().hlavicka;
+    // The customer's name and address as the entry form fills them from the partner.
+    Table firmy(db, QStringLiteral("Ciselnik\\Firmy"));
+    firmy.setIndexName(QString());
+    firmy.open();
+    const auto odberatel = [&](int cislo, bool velkymi) {
+        QString out;
+        if (!firmy.findKey({cislo})) return out;
+        for (const char* pole : {"Zkr_Nazev", "Nazev", "Ulice", "Mesto", "PSC", "ICO", "DIC"}) {
+            const QString hodnota = sklad::textPole(firmy, QString::fromLatin1(pole));
+            if (hodnota.isEmpty()) continue;
+            const QString nazev = QString::fromLatin1(pole);
+            out += (velkymi ? nazev.toUpper() : nazev) + QLatin1Char('=') + hodnota +
+                   QLatin1Char('\n');
+        }
+        return out;
+    };
+    for (int i = 0; i < 37; ++i) {
+        const QDate datum = dnes.addDays(-91 + i * 5 / 2);
+        // The customers 2 to 13 in turn (24, whose deliveries are stopped, gets nothing).
+        QString text = QStringLiteral("Cis_Firmy=%1\nCis_Obor=1\nDruh_Ceny=VO\nCis_Sklad=1\n"
+                                      "Vystavil=SPRAVCE\nDealer=SPRAVCE\nDat_Vystav=%2\n"
+                                      "Dat_Pln=%2\nDat_Splatn=%3\n")
+                           .arg(2 + i % 12)
+                           .arg(datum.toString(den), datum.addDays(14).toString(den)) +
+                       odberatel(2 + i % 12, false);
+        if (i == 5) text += QStringLiteral("Var_TiskDL=1\n");
+        if (i == 11) text += QStringLiteral("Kod_Meny=EUR\nKurs=25,2\n");
+        const bool otevreny = i >= 33;
+        const int c = prodej(dm, kontext, d, text,
+                             {{&vyr[size_t(i) % vyr.size()], 1 + i % 4},
+                              {&vyr[size_t(i * 7 + 3) % vyr.size()], 1 + i % 3}},
+                             !otevreny);
+        if (otevreny) continue;
+        if (i == 20) {
+            proved(sklad::Zauctovani(kontext, *d.sklad).stornuj(c));
+            continue;
+        }
+        Table h(db, d.hlavicka);
+        h.open();
+        if (!h.findKey({c})) continue;
+        const int fa = int(sklad::cisloPole(h, QStringLiteral("Cis_Doklad")));
+        // Two invoices of three are paid, the older ones first.
+        if (i % 3 != 2 && i < 28)
+            zapis(db, faktury, fa,
+                  {{QStringLiteral("PLATBA"), true},
+                   {QStringLiteral("ZAPLACENO"), h.field(QStringLiteral("Cena_Celk")).value()},
+                   {QStringLiteral("Datum_Zaplac"), datum.addDays(10)}});
+    }
+    // Invoices written by hand: a service and an advance invoice on a coming order.
+    const QString fa =
+        QStringLiteral("Cis_Firmy=3\nDruh_Ceny=VO\nVYSTAVIL=SPRAVCE\n") + odberatel(3, true);
+    for (const QString& hlavicka :
+         {fa + QStringLiteral("DruhFa=FV\n"), fa + QStringLiteral("DruhFa=FZ\nDRUH=ZAL\n")}) {
+        const doklad::VysledekNacteni n = doklad::NactiDoklad(
+            dm, doklad::faktura(),
+            hlavicka +
+                (nastaveniProgramu().hledaniDleCislaVyrobku() ? vyr[4].cislo.toString()
+                                                              : vyr[4].objCis) +
+                QStringLiteral(";2\n"),
+            QStringLiteral("Faktura"));
+        if (!n.cislo) throw StorageError(StorageErrorKind::Other, n.chyba);
+    }
+}
+
 // The shop's sales: delivery notes closed with their invoices (one reversed and closed again,
 // keeping its invoice number), one still open, and cash sales of the day closed into the cash
 // balance.
@@ -146,6 +236,7 @@ void prodeje(TDataCis& dm, sklad::KontextPohybu& kontext, const std::vector<Vyro
     proved(sklad::Zauctovani(kontext, *d.sklad).stornuj(znovu));
     proved(sklad::Zauctovani(kontext, *d.sklad).uzavri(znovu, QStringLiteral("S")));
     prodej(dm, kontext, d, dl, {{v(9), 1}, {v(10), 1}}, false);
+    obdobiProdeju(dm, kontext, vyrobky);
     const QString kasa = QStringLiteral("Cis_Sklad=1\nDruh_Ceny=MO\n");
     prodej(dm, kontext, doklad::pokladna(), kasa, {{v(2), 1}, {v(11), 2}}, true);
     prodej(dm, kontext, doklad::pokladna(), kasa, {{v(4), 1}}, true);

@@ -280,27 +280,35 @@ VlastnostiDokladu VlastnostiSkladu(PravidlaSkladu pravidla) {
     return v;
 }
 
-void PrepocetPolozkySkladu(Table& p, const PoleVstupu& pole, const QString& druhCeny,
-                           Decimal krokPolozky, Decimal krokDeleni, bool zaokrouhlitSklad) {
-    const Decimal q = pole.hodnota(kMnozstvi);
-    const Decimal zobr = zaokrouhleno(pole.hodnota(kCenaZobr), krokPolozky);
-    const Decimal skl = pole.hodnota(kCenaSkl);
-    Decimal zobrC = q * zobr;
-    Decimal sklC = q * skl;
+RadkySkladu RadkyPolozkySkladu(Decimal q, Decimal cenaZobr, Decimal cenaSkl, Decimal faktor,
+                               const QString& druhCeny, Decimal krokPolozky, Decimal krokDeleni,
+                               bool zaokrouhlitSklad) {
+    RadkySkladu r;
+    r.cenaZobr = zaokrouhleno(cenaZobr, krokPolozky);
+    r.zobrC = q * r.cenaZobr;
+    r.sklC = q * cenaSkl;
     const QString druh = druhCeny.trimmed().toUpper();
     if (druh == QLatin1String("MO") || druh == QLatin1String("VO") || druh == QLatin1String("NC")) {
         // The lines for the factor's units; a factor of 0 makes both 0.
-        const Decimal faktor = castka(p, kFaktor);
-        zobrC = zaokrouhleno(ZaJednotku(zobrC, faktor).value_or(Decimal()), krokDeleni);
-        sklC = zaokrouhleno(ZaJednotku(sklC, faktor).value_or(Decimal()), krokDeleni);
+        r.zobrC = zaokrouhleno(ZaJednotku(r.zobrC, faktor).value_or(Decimal()), krokDeleni);
+        r.sklC = zaokrouhleno(ZaJednotku(r.sklC, faktor).value_or(Decimal()), krokDeleni);
     }
-    zobrC = zaokrouhleno(zobrC, krokPolozky);
-    if (zaokrouhlitSklad) sklC = zaokrouhleno(sklC, krokPolozky);
+    r.zobrC = zaokrouhleno(r.zobrC, krokPolozky);
+    if (zaokrouhlitSklad) r.sklC = zaokrouhleno(r.sklC, krokPolozky);
+    return r;
+}
+
+void PrepocetPolozkySkladu(Table& p, const PoleVstupu& pole, const QString& druhCeny,
+                           Decimal krokPolozky, Decimal krokDeleni, bool zaokrouhlitSklad) {
+    const Decimal q = pole.hodnota(kMnozstvi);
+    const Decimal skl = pole.hodnota(kCenaSkl);
+    const RadkySkladu r = RadkyPolozkySkladu(q, pole.hodnota(kCenaZobr), skl, castka(p, kFaktor),
+                                             druhCeny, krokPolozky, krokDeleni, zaokrouhlitSklad);
     nastavCastku(p, kMnozstvi, q);
-    nastavCastku(p, kCenaZobr, zobr);
-    nastavCastku(p, QStringLiteral("Cena_ZobrC"), zobrC);
+    nastavCastku(p, kCenaZobr, r.cenaZobr);
+    nastavCastku(p, QStringLiteral("Cena_ZobrC"), r.zobrC);
     nastavCastku(p, kCenaSkl, skl);
-    nastavCastku(p, QStringLiteral("Cena_SklC"), sklC);
+    nastavCastku(p, QStringLiteral("Cena_SklC"), r.sklC);
 }
 
 } // namespace brix::doklad

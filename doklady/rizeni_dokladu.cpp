@@ -8,6 +8,7 @@
 #include "storage_error.h"
 #include "util/numeric.h"
 #include "util/text_utils.h"
+#include "varianty.h"
 
 #include <QDateTime>
 
@@ -93,9 +94,13 @@ bool RizeniDokladu::jenCeny() const {
     return rodina_.vstup.uzavrenyJenCeny && uzavren();
 }
 
+const QString& RizeniDokladu::typUctu() const {
+    return typUctu_.isEmpty() ? rodina_.typUctu : typUctu_;
+}
+
 QString RizeniDokladu::prvniDruh() const {
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    druhy.setRange({rodina_.typUctu}, {rodina_.typUctu});
+    druhy.setRange({typUctu()}, {typUctu()});
     druhy.first();
     return druhy.hasRecord() ? text(druhy, QStringLiteral("Druh")) : QString();
 }
@@ -116,7 +121,7 @@ bool RizeniDokladu::maPolozky(int cislo) const {
 void RizeniDokladu::ZalozHlavicku(const QString& vystavil) {
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    const qint64 cislo = DalsiCisloUctu(rady, rodina_.typUctu, vychoziDruh_, -1);
+    const qint64 cislo = DalsiCisloUctu(rady, typUctu(), vychoziDruh_, -1);
     h_->insert();
     if (cislo > 0) nastav(*h_, QStringLiteral("CIS_UCTU"), cislo);
     nastav(*h_, QStringLiteral("Vystavil"), vystavil);
@@ -127,6 +132,8 @@ void RizeniDokladu::ZalozHlavicku(const QString& vystavil) {
     nastav(*h_, QStringLiteral("DRUH"), vychoziDruh_);
     for (const auto& [pole, hodnota] : rodina_.novaHlavicka)
         nastav(*h_, pole, hodnota);
+    if (!typUctu_.isEmpty() && rodina_.ceny && !rodina_.ceny->pole.TypDruhu.isEmpty())
+        nastav(*h_, rodina_.ceny->pole.TypDruhu, typUctu_);
     cisloEditovatelne_ = true;
     hlavickaZmenena_ = false;
 }
@@ -166,7 +173,7 @@ bool RizeniDokladu::NovaHlavicka() {
             h_->post();
             Table& rady = *dm_.TableCisUctu;
             if (!rady.active()) rady.open();
-            DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+            DalsiCisloUctu(rady, typUctu(), text(*h_, QStringLiteral("DRUH")), cislo);
             tr.commit();
         }
     } catch (...) {
@@ -226,7 +233,7 @@ void RizeniDokladu::prvniUlozeniHlavicky(QStringList& zpravy) {
     if (upravovana(*h_)) h_->post();
     Table& rady = *dm_.TableCisUctu;
     if (!rady.active()) rady.open();
-    if (cislo > 0) DalsiCisloUctu(rady, rodina_.typUctu, text(*h_, QStringLiteral("DRUH")), cislo);
+    if (cislo > 0) DalsiCisloUctu(rady, typUctu(), text(*h_, QStringLiteral("DRUH")), cislo);
 }
 
 bool RizeniDokladu::UlozDoklad() {
@@ -356,7 +363,7 @@ bool RizeniDokladu::ZvolenDruh() {
     if (!NastavZaokrouhleni()) return false;
     if (!rodina_.vstup.druhCenyZDruhu) return true;
     Table& druhy = soukroma(QStringLiteral("Ciselnik\\Druhy_uctu"));
-    if (!druhy.findKey({rodina_.typUctu, text(*h_, QStringLiteral("DRUH"))})) return true;
+    if (!druhy.findKey({typUctu(), text(*h_, QStringLiteral("DRUH"))})) return true;
     const QString stary = text(*h_, QStringLiteral("Druh_Ceny"));
     const QString novy = text(druhy, QStringLiteral("Druh_ceny"));
     if (!stary.isEmpty() && stary != novy)
@@ -513,6 +520,21 @@ bool RizeniDokladu::ClickUlozPol(const PoleVstupu& pole) {
     return ulozPolozkuAHlavicku();
 }
 
+// A new item dropped before it was ever saved gives back the variant lines its dialog saved.
+void RizeniDokladu::vratVariantyNove() {
+    const QString& varianty = rodina_.vstup.varianty;
+    if (varianty.isEmpty() || p_->state() != TableState::Insert) return;
+    try {
+        Database::Transaction tr(dm_.database());
+        VratVariantyPolozky(dm_.database(), varianty,
+                            QString::number(sklad::cisloPole(*p_, QStringLiteral("CIS_UCTU"))),
+                            int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))));
+        tr.commit();
+    } catch (...) {
+        ukazChybu(std::current_exception());
+    }
+}
+
 bool RizeniDokladu::ClickSmazatPol() {
     if (!p_->hasRecord() && p_->state() != TableState::Insert) return false;
     // A closed document keeps its items (in price-only mode too).
@@ -526,6 +548,7 @@ bool RizeniDokladu::ClickSmazatPol() {
     ceneni_->prepocetHlavicky(*this, true);
     hlavickaZmenena_ = true;
     if (p_->state() == TableState::Insert) {
+        vratVariantyNove();
         p_->cancel();
         rezim_ = Rezim::Prohlizeni;
         return true;
@@ -553,6 +576,7 @@ void RizeniDokladu::ZrusPolozku() {
     if (p_->state() == TableState::Insert) {
         if (!upravovana(*h_)) h_->edit();
         ceneni_->prepocetHlavicky(*this, true);
+        vratVariantyNove();
         p_->cancel();
     } else if (p_->state() == TableState::Edit) {
         p_->cancel();
@@ -587,14 +611,10 @@ bool RizeniDokladu::ButtonPrecislujClick() {
         return false;
     }
     if (!n_.AutPrecislPol && !Platform::current().askYesNo(texty::Precislovat)) return false;
-    const int cislo = int(sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU")));
     const int aktualni = p_->hasRecord() ? int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))) : 0;
-    std::vector<Table::Bookmark> zalozky;
     std::vector<int> cisla;
-    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next()) {
-        zalozky.push_back(p_->bookmark());
+    for (p_->first(); !p_->eof() && p_->hasRecord(); p_->next())
         cisla.push_back(int(sklad::cisloPole(*p_, QStringLiteral("PorCis"))));
-    }
     // With the setting, from the item before the current one, keeping its own number.
     size_t od = 0;
     int bezici = 1;
@@ -605,25 +625,23 @@ bool RizeniDokladu::ButtonPrecislujClick() {
                 bezici = cisla[od];
             }
     }
+    std::vector<std::pair<int, int>> presuny;
+    for (size_t i = od; i < cisla.size(); ++i, ++bezici)
+        if (cisla[i] != bezici) presuny.emplace_back(cisla[i], bezici);
+    return presunPolozky(presuny);
+}
+
+// Each item of the first number takes the second, its sub-records with it, in the order given;
+// one transaction.
+bool RizeniDokladu::presunPolozky(const std::vector<std::pair<int, int>>& presuny) {
+    const qint64 cislo = sklad::cisloPole(*h_, QStringLiteral("CIS_UCTU"));
     try {
         Database::Transaction tr(dm_.database());
-        for (size_t i = od; i < zalozky.size(); ++i, ++bezici) {
-            if (cisla[i] == bezici) continue;
-            // The item's sub-records (variant lines, components) move with it.
-            for (const QString& adresa : rodina_.vstup.podrizene) {
-                Table& podrizene = soukroma(adresa);
-                podrizene.setRange({cislo, cisla[i]}, {cislo, cisla[i]});
-                podrizene.first();
-                while (!podrizene.isEmpty()) {
-                    podrizene.edit();
-                    nastav(podrizene, QStringLiteral("PorCis"), bezici);
-                    podrizene.post();
-                    podrizene.first();
-                }
-            }
-            p_->gotoBookmark(zalozky[i]);
+        for (const auto& [z, na] : presuny) {
+            posunPodrizene(cislo, z, na);
+            if (!p_->findKey({cislo, z})) continue;
             p_->edit();
-            nastav(*p_, QStringLiteral("PorCis"), bezici);
+            nastav(*p_, QStringLiteral("PorCis"), na);
             p_->post();
         }
         tr.commit();
@@ -634,6 +652,54 @@ bool RizeniDokladu::ButtonPrecislujClick() {
         return false;
     }
     return true;
+}
+
+// The item's sub-records (components, surcharges, the family's variant lines) move with it; the
+// variant lines keep the document number as text.
+void RizeniDokladu::posunPodrizene(qint64 cislo, int z, int na) {
+    QStringList adresy = rodina_.vstup.podrizene;
+    if (!rodina_.vstup.varianty.isEmpty()) adresy << rodina_.vstup.varianty;
+    for (const QString& adresa : adresy) {
+        Table& podrizene = soukroma(adresa);
+        const int i = podrizene.fieldIndex(QStringLiteral("Cis_Uctu"));
+        const QVariant c = i >= 0 && podrizene.fieldDef(i).kind == FieldKind::Text
+                               ? QVariant(QString::number(cislo))
+                               : QVariant(cislo);
+        podrizene.setRange({c, z}, {c, z});
+        podrizene.first();
+        while (!podrizene.isEmpty()) {
+            podrizene.edit();
+            nastav(podrizene, QStringLiteral("PorCis"), na);
+            podrizene.post();
+            podrizene.first();
+        }
+    }
+}
+
+bool RizeniDokladu::VlozPredPolozku() {
+    if (uzavren()) {
+        Platform::current().warning(texty::UzavrenyUcet, caption::Varovani);
+        return false;
+    }
+    if (upravovana(*p_)) {
+        Platform::current().warning(texty::JenUlozenePolozky, caption::Upozorneni);
+        return false;
+    }
+    if (!p_->hasRecord()) {
+        VlozPolozku(dalsiPorCis());
+        return upravovana(*p_);
+    }
+    const int aktualni = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
+    // From the last item back, so that each number is free when an item takes it.
+    std::vector<std::pair<int, int>> presuny;
+    for (p_->last(); !p_->bof() && p_->hasRecord(); p_->prior()) {
+        const int c = int(sklad::cisloPole(*p_, QStringLiteral("PorCis")));
+        if (c < aktualni) break;
+        presuny.emplace_back(c, c + 1);
+    }
+    if (!presunPolozky(presuny)) return false;
+    VlozPolozku(aktualni);
+    return upravovana(*p_);
 }
 
 bool RizeniDokladu::PrecenPodleOboru() {

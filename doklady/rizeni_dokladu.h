@@ -156,6 +156,19 @@ struct VlastnostiDokladu {
     bool uzavrenyJenCeny = false;
     // The available quantity shown for an item sums every warehouse of its product.
     bool disponibilniVsechSkladu = false;
+    // The customer a sales header takes from the partner list (PrevezmiOdberatele): the
+    // header's fields with the partner's, and the accounting unit's (its number first) with the
+    // unit's; `hlasitBezJednotky`: a customer without a unit is said so. Empty `pole`: the
+    // family's header has no customer.
+    struct Odberatel {
+        std::vector<std::pair<QString, QString>> pole;
+        std::vector<std::pair<QString, QString>> jednotka;
+        bool hlasitBezJednotky = true;
+        QString poleSplatnosti = QStringLiteral("Dat_Splatn"); // the header's due date
+    } odberatel;
+    // The item's variant lines (their document number kept as text), which move with the item
+    // when it is renumbered; empty: the family's items have none.
+    QString varianty;
 };
 
 // The texts of the controller, shown through the platform layer.
@@ -169,6 +182,13 @@ inline const QString SkoncitBezZaznamu = QStringLiteral("Chceš opravdu skončit
 inline const QString Precislovat = QStringLiteral("Opravdu chceš přečíslovat položky");
 inline const QString UzavrenyUcet =
     QStringLiteral("Uzavřený účet nelze editovat, použijte funkci \"Storno pohybů\"");
+inline const QString OdberatelNenalezen = QStringLiteral("Odběratel nenalezen");
+inline const QString BezJednotky =
+    QStringLiteral("Firma není účetní jednotkou ani neexistuje adresa účetní jednotky");
+inline const QString NenalezenaSplatnost =
+    QStringLiteral("Nenalezena splatnost, bude nahrazena prvni");
+inline const QString JenUlozenePolozky =
+    QStringLiteral("Funkce je použitelná jen, pokud jsou všechny položky uložené");
 inline const QString ZmenaDruhuCeny =
     QStringLiteral("Změna druhu ceny. Chcete přepočítat ceny všech položek podle nového oboru ?");
 inline const QString JinyObor =
@@ -199,14 +219,18 @@ public:
     Table& soukroma(const QString& adresa) const;
 
     // ---- header
+    // The document type of the numbers and kinds: the family's, or another one of its types
+    // while a register says so (the advance invoice "FZ" of the invoices); empty: the family's.
+    void setTypUctu(const QString& typ) { typUctu_ = typ; }
+    const QString& typUctu() const;
     // The kind of new documents (the first kind of the family's type, set by the register).
     void setVychoziDruh(const QString& druh) { vychoziDruh_ = druh; }
     const QString& vychoziDruh() const { return vychoziDruh_; }
     // The first kind of the family's type; empty when there is none.
     QString prvniDruh() const;
     // "&Nový" of the register: a new header in insert with the next number of the series (when
-    // it has one), the issuer, state "0", today's dates and what the family's new headers get;
-    // its number stays editable.
+    // it has one), the issuer, state "0", today's dates and what the family's new headers get
+    // (under another type its type field says that type); its number stays editable.
     void ZalozHlavicku(const QString& vystavil);
     bool cisloEditovatelne() const { return cisloEditovatelne_; }
     void setCisloEditovatelne(bool on) { cisloEditovatelne_ = on; }
@@ -253,6 +277,25 @@ public:
     // item looked up again from its product. True when the items were priced again.
     bool ZmenaDruhuCeny();
 
+    // ---- the customer and payment terms of a sales header (odberatel_dokladu.cpp)
+    // Positions TableFir on the partner of the short name (case ignored); false when none has
+    // it (the form then opens the partner chooser).
+    bool NajdiOdberatele(const QString& zkrNazev);
+    // The partner current in TableFir into the header in edit: the family's fields, its payment
+    // terms (a code "Skonto" has gives the code, the days, the early-payment terms and the due
+    // date; another leaves no code), and its accounting unit (itself when it is one, else the
+    // first partner of its ICO that is; none found is said where the family says it).
+    void PrevezmiOdberatele();
+    // The issue date or the days left: the due date is the issue date plus the days.
+    void ZmenaSplatnosti();
+    // The due date left: the days are the due date less the issue date.
+    void ZmenaDataSplatnosti();
+    // The terms code chosen: days, early-payment terms and payment method from "Skonto", the
+    // due date with them; false when no row has the code.
+    bool PrevezmiSplatnost();
+    // The terms box entered with a code "Skonto" does not have: said so, the first code taken.
+    void KontrolaKoduSplatnosti();
+
     // ---- items
     enum class Rezim { Prohlizeni, Nova, Oprava };
     Rezim rezim() const { return rezim_; }
@@ -286,6 +329,10 @@ public:
     Decimal SpoctiDisponMn();
     // "&Přečíslování"; false when nothing was done.
     bool ButtonPrecislujClick();
+    // "Vlož pol.": every item from the last back to the current one moves up by one with its
+    // sub-records (one transaction), and a new item takes the freed number. Refused on a closed
+    // document and while an item is in edit. False when no item was started.
+    bool VlozPredPolozku();
     // The current item re-priced by the rebate of the header's branch: its product found by
     // the item's main product key, the price lowered by the rebate at the item step, the item
     // saved with the header's totals. False when the product is not found (said so) or nothing
@@ -309,6 +356,10 @@ private:
     bool smazNovouHlavicku();
     void kazdaPolozka(const std::function<bool()>& krok);
     void precenVse();
+    // Moves the sub-records (and variant lines) of item `z` to item `na`; inside a transaction.
+    void posunPodrizene(qint64 cislo, int z, int na);
+    void vratVariantyNove();
+    bool presunPolozky(const std::vector<std::pair<int, int>>& presuny);
 
     TDataCis& dm_;
     const Rodina& rodina_;
@@ -321,6 +372,7 @@ private:
     Decimal krokPolozky_ = Decimal::fromRaw(1000);
     Decimal krokHlavicky_ = Decimal::fromRaw(1000);
     QString vychoziDruh_;
+    QString typUctu_;
     bool cisloEditovatelne_ = false;
     bool hlavickaZmenena_ = false;
     bool novaUlozena_ = false; // NovaHlavicka saved the header; nothing else was saved since
@@ -349,6 +401,17 @@ TvorbaCeneni CeneniSkladu(PravidlaSkladu pravidla);
 // The entry traits of a stock document: its pricing and the product fields its items take.
 VlastnostiDokladu VlastnostiSkladu(PravidlaSkladu pravidla);
 
+// The lines of a stock document's item at quantity q: the display price at the item step, both
+// lines by the quantity; for "MO", "VO" and "NC" divided by the price factor at `krokDeleni` (0
+// makes both lines 0), "IP" prices per unit; the display line at the item step, the stock line
+// too where `zaokrouhlitSklad`. Entry writes them (PrepocetPolozkySkladu), the document check
+// expects them.
+struct RadkySkladu {
+    Decimal cenaZobr, zobrC, sklC;
+};
+RadkySkladu RadkyPolozkySkladu(Decimal q, Decimal cenaZobr, Decimal cenaSkl, Decimal faktor,
+                               const QString& druhCeny, Decimal krokPolozky, Decimal krokDeleni,
+                               bool zaokrouhlitSklad);
 // The line totals of a stock document's item from its boxes: the display price at the item
 // step, both lines by the quantity; for "MO", "VO" and "NC" divided by the price factor (0 makes
 // both lines 0), "IP" prices per unit; the display line at the item step.

@@ -58,6 +58,15 @@ struct DetailTisku {
     int master = -1;
 };
 
+// A parameter of the print from the record another table keeps for the document: when the
+// header's `poleOdkazu` names a record of `tabulka` (by its key), that record's `pole` as text;
+// no parameter when it names none (an invoice written by hand has no delivery note).
+struct ParametrOdkazu {
+    QString poleOdkazu;
+    QString tabulka;
+    QString pole;
+};
+
 // How a document of the family is printed by its print command: the template (directory and
 // base name; the template suffix, the print variant and ".pts" follow), the table whose record
 // is printed (the family's header, or its follow-up's found through `poleCisla` of the header),
@@ -70,6 +79,14 @@ struct PopisTisku {
     std::vector<DetailTisku> detaily;
     std::vector<int> radkyFirmy = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     QStringList poleParametru;
+    std::vector<ParametrOdkazu> parametryOdkazu; // after poleParametru
+    // The VAT recapitulation per rate of the items (an invoice's) as the detail after the
+    // table details: Sazba, Zaklad, DPH, Celkem in CZK, ZakladCizi, DPHCizi in the currency.
+    bool rekapitulaceDph = false;
+    // The QR payment's text (QRPlatbaFaktury: empty when nothing remains to pay or the own
+    // company has no IBAN) as the printed record's field "QRPlatba", for a barcode element of
+    // symbology "QR kód".
+    bool qrPlatba = false;
     QString poleVarianty; // the header field of the print variant ("Var_TiskFa")
     // The setting that gives the variant while VARTISKUCTUNASTAV is on (always, for a family
     // without the header field); null: none.
@@ -133,5 +150,9 @@ const Rodina& objednavkaVydana();  // objednavky_vydane/popis.cpp
 // caption the family words it with, and false.
 bool BezZastavenychDodavek(sklad::UzavreniDokladu& uzavreni, Table& hlavicka,
                            const QString& caption);
+// The customer of a sales header (the delivery note's, the invoice's): name, address, numbers,
+// bank, dealer and class, and the accounting unit; `platbaAMena` adds the payment method, the
+// currency and the print variants and says when no accounting unit is found.
+VlastnostiDokladu::Odberatel OdberatelProdeje(bool platbaAMena);
 
 } // namespace brix::doklad

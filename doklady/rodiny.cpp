@@ -52,4 +52,32 @@ void InstalujPravidlaDokladu(TDataCis& dm, std::function<sklad::NastaveniPohybu(
     }
 }
 
+VlastnostiDokladu::Odberatel OdberatelProdeje(bool platbaAMena) {
+    auto p = [](const char* a, const char* b) {
+        return std::pair{QString::fromLatin1(a), QString::fromLatin1(b)};
+    };
+    VlastnostiDokladu::Odberatel o;
+    o.pole = {p("Zkr_Nazev", "Zkr_nazev"),
+              p("Dealer", "Dealer"),
+              p("Nazev", "Nazev"),
+              p("Cis_Firmy", "Cis_firmy"),
+              p("Jmeno", "Jmeno"),
+              p("Ulice", "Ulice"),
+              p("Mesto", "Mesto"),
+              p("PSC", "PSC"),
+              p("ICO", "ICO"),
+              p("DIC", "DIC"),
+              p("Cis_Obor", "Cis_obor"),
+              p("UCET", "Bank_Ucet"),
+              p("Sm_Kod", "Bank_Kod")};
+    if (platbaAMena)
+        for (auto x : {p("Zpus_Pl", "Zpus_platby"), p("Kod_Meny", "Kod_Meny"),
+                       p("Var_TiskDL", "Var_TiskDL"), p("Var_TiskFa", "Var_TiskFa")})
+            o.pole.push_back(x);
+    o.jednotka = {p("UJ_Cis", "Cis_firmy"), p("UJ_Naz1", "Nazev"),  p("UJ_Naz2", "Jmeno"),
+                  p("UJ_Ulice", "Ulice"),   p("UJ_Mesto", "Mesto"), p("UJ_PSC", "PSC")};
+    o.hlasitBezJednotky = platbaAMena;
+    return o;
+}
+
 } // namespace brix::doklad

@@ -27,9 +27,12 @@ struct Rodina;
 class TiskDokladu {
 public:
     // `varianta`: the print variant; null: as the print command takes it (the setting while
-    // VARTISKUCTUNASTAV is on, else the header's field).
+    // VARTISKUCTUNASTAV is on, else the header's field). `sablona`: another template of the
+    // document (a register's further prints: the advance invoice, the order confirmation);
+    // empty: the family's.
     TiskDokladu(Database& db, const Rodina& rodina, int cislo,
-                const std::optional<QString>& varianta = std::nullopt);
+                const std::optional<QString>& varianta = std::nullopt,
+                const QString& sablona = QString());
     ~TiskDokladu();
     TiskDokladu(const TiskDokladu&) = delete;
     TiskDokladu& operator=(const TiskDokladu&) = delete;
@@ -42,10 +45,13 @@ public:
     const QString& sablona() const { return sablona_; }
 
 private:
+    void pridejRekapitulaci(Database& db, int cislo);
+
     QString chyba_;
     QString sablona_;
     std::vector<std::unique_ptr<Table>> tabulky_;
     std::vector<std::unique_ptr<TableReportSource>> zdroje_;
+    std::vector<std::unique_ptr<report::TBridge>> zdrojeVypoctene_;
     std::vector<std::unique_ptr<report::TSestDetail>> detaily_;
     std::unique_ptr<report::TSestava> sestava_;
 };

@@ -92,6 +92,18 @@ Platform* Platform::install(Platform* p) {
     return previous;
 }
 
+void Platform::tellUser(MessageKind kind, const QString& cap, const QString& text) {
+    messageBox({cap, text,
+                kind == MessageKind::Error     ? MessageIcon::Error
+                : kind == MessageKind::Warning ? MessageIcon::Warning
+                                               : MessageIcon::Information,
+                Button::Ok});
+}
+
+bool Platform::askUser(const QString& cap, const QString& text) {
+    return askYesNo(text, cap);
+}
+
 void Platform::error(const QString& text) {
     messageBox({caption::Chyba, text, MessageIcon::Error, Button::Ok});
 }

@@ -9,6 +9,7 @@
 #include "machineconfig.h"
 #include "printer.h"
 #include "titulky.h"
+#include "util/user_sink.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -70,9 +71,11 @@ struct PrinterInfo {
 // or is the Czech "Obecná nebo jen textová").
 bool isTextOnlyPrinter(const PrinterInfo& printer, const QStringList& configuredTextPrinters);
 
-class Platform {
+// A platform is also the data layer's sink (util/user_sink.h): ScopedPlatform installs it as
+// both, so the messages and questions of the storage rules reach the same boxes.
+class Platform : public UserSink {
 public:
-    virtual ~Platform();
+    ~Platform() override;
 
     // The process-wide platform.  When none was installed, a QtPlatform is made on first use.
     static Platform& current();
@@ -82,6 +85,11 @@ public:
 
     // --- boxes -----------------------------------------------------------------------------
     virtual Button messageBox(const MessageBox& box) = 0;
+
+    // The data layer's message and question: a box with one OK button, with the icon of the
+    // kind; a Yes/No question with the icon of a question, Enter answering Yes.
+    void tellUser(MessageKind kind, const QString& caption, const QString& text) final;
+    bool askUser(const QString& caption, const QString& text) final;
 
     // Caption "Chyba", button OK.
     void error(const QString& text);
@@ -207,16 +215,22 @@ private:
     Platform& platform_;
 };
 
-// Installs a platform for the lifetime of the object, then puts back the previous one.
+// Installs a platform, and the same platform as the data layer's sink, for the lifetime of the
+// object, then puts back the previous ones.
 class ScopedPlatform {
 public:
-    explicit ScopedPlatform(Platform& p) : previous_(Platform::install(&p)) {}
-    ~ScopedPlatform() { Platform::install(previous_); }
+    explicit ScopedPlatform(Platform& p)
+        : previous_(Platform::install(&p)), previousSink_(installUserSink(&p)) {}
+    ~ScopedPlatform() {
+        installUserSink(previousSink_);
+        Platform::install(previous_);
+    }
     ScopedPlatform(const ScopedPlatform&) = delete;
     ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
 private:
     Platform* previous_;
+    UserSink* previousSink_;
 };
 
 // The cash drawer's two operations.  A drawer that cannot be reached is no error: false tells

@@ -31,11 +31,6 @@ check() {
             n = split(floors, a, " ")
             for (i = 1; i <= n; i++) { split(a[i], kv, "="); floor[kv[1]] = kv[2] }
             part = 1
-            # Known and still to mend: the data module shows two kinds of message through the
-            # platform (a product without its supplier while exporting, a storage error of a
-            # post or a delete) instead of returning them.
-            known["data/datacis.cpp"] = 1
-            known["data/storage_messages.cpp"] = 1
         }
         $0 == "--" { part = 2; next }
         part == 1 {
@@ -69,7 +64,6 @@ check() {
             else if (from == "report") bad = !(to == "platform" || utility)
             else if (from == "platform" && to == "data") bad = !utility
             else if (floor[to] > floor[from] || (floor[to] == 0 && floor[from] == 0)) bad = 1
-            if (bad && (file in known)) { print "known: " file " includes \"" inc "\"" > "/dev/stderr"; bad = 0 }
             if (bad) { print "upward: " file " includes \"" inc "\" (" to ")" > "/dev/stderr"; failed = 1 }
         }
         END {

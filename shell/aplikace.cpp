@@ -4,7 +4,12 @@
 #include "cisla_uctu_form.h"
 #include "database.h"
 #include "datacis.h"
+#include "formul_banka_hlav.h"
+#include "formul_dl_grid.h"
+#include "formul_dl_vstup.h"
 #include "formul_dlp_grid.h"
+#include "formul_fav_grid.h"
+#include "formul_fav_vstup.h"
 #include "formul_firma.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
@@ -13,8 +18,10 @@
 #include "formul_var_vyr_ks.h"
 #include "formulare.h"
 #include "hlavni_okno.h"
+#include "kontrola_databazi.h"
 #include "koren.h"
 #include "nastaveni_form.h"
+#include "nulovani.h"
 #include "o_aplikaci.h"
 #include "platform.h"
 #include "pravidla_dokladu.h"
@@ -39,14 +46,7 @@ namespace brix {
 
 void PropojZpravySPlatformou() {
     setMessageHook([](MessageKind kind, const QString& cap, const QString& text) {
-        MessageBox box;
-        box.caption = cap;
-        box.text = text;
-        box.icon = kind == MessageKind::Error     ? MessageIcon::Error
-                   : kind == MessageKind::Warning ? MessageIcon::Warning
-                                                  : MessageIcon::Information;
-        box.buttons = Button::Ok;
-        Platform::current().messageBox(box);
+        Platform::current().tellUser(kind, cap, text);
     });
 }
 
@@ -61,6 +61,7 @@ Aplikace::~Aplikace() {
     menu_.reset();
     dm_.reset();
     db_.reset();
+    zamek_.reset();
 }
 
 bool Aplikace::spust() {
@@ -121,6 +122,7 @@ void Aplikace::obnovStav() {
 bool Aplikace::vytvorSdileneFormulare(QWidget* splash) {
     try {
         db_ = std::move(pripraveno_);
+        zamek_ = std::make_unique<RootLock>(db_->root());
         dm_ = std::make_unique<TDataCis>(*db_);
         doklad::InstalujPravidlaDokladu(*dm_, sklad::NastaveniPohybuBehu);
         InstalujVraceniVariant(*dm_);
@@ -244,11 +246,15 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The partner list with the typed text (TableFir current when a partner was chosen).
+    auto vyberFirmy = [](TCiselniky* c) {
+        return [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); };
+    };
     // The purchase registers: goods received and purchase orders, each made when first opened
     // and kept; their entry forms choose suppliers and currencies too.
-    auto vyberyNakupu = [vybery](TCiselniky* c) {
+    auto vyberyNakupu = [vybery, vyberFirmy](TCiselniky* c) {
         TFormulSkladVstup::Vybery v = vybery(c);
-        v.firma = [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); };
+        v.firma = vyberFirmy(c);
         v.mena = [c](const QString& t) {
             if (!TCiselniky::vyber(c->zeme(), t, QStringLiteral("KOD_Meny"))) return QString();
             Table* z = c->dataCis().TableZeme;
@@ -257,16 +263,16 @@ void Aplikace::propojPrikazy() {
         return v;
     };
     auto dodavky = std::make_shared<std::unique_ptr<TFormulDLPGrid>>();
-    m->nastavObsluhu(prikaz::PrijemOdDodavatele, [this, m, dodavky, vyberyNakupu, c = &ciselniky] {
-        if (!*dodavky) {
-            *dodavky = std::make_unique<TFormulDLPGrid>(
-                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
-            (*dodavky)->setVybery(vyberyNakupu(c));
-            (*dodavky)->setVyberFirmy(
-                [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); });
-        }
-        (*dodavky)->showRegister();
-    });
+    m->nastavObsluhu(prikaz::PrijemOdDodavatele,
+                     [this, m, dodavky, vyberyNakupu, vyberFirmy, c = &ciselniky] {
+                         if (!*dodavky) {
+                             *dodavky = std::make_unique<TFormulDLPGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+                             (*dodavky)->setVybery(vyberyNakupu(c));
+                             (*dodavky)->setVyberFirmy(vyberFirmy(c));
+                         }
+                         (*dodavky)->showRegister();
+                     });
     auto objednavky = std::make_shared<std::unique_ptr<TFormulObjVGrid>>();
     m->nastavObsluhu(prikaz::ObjVydane, [this, m, objednavky, vyberyNakupu, c = &ciselniky] {
         if (!*objednavky) {
@@ -276,11 +282,96 @@ void Aplikace::propojPrikazy() {
         }
         (*objednavky)->showRegister();
     });
+    // The delivery notes and the issued invoices, each register made when first opened and
+    // kept. Their entry forms are the families' own, handed to the registers by their openers.
+    // A sales register's entry form: the family's own form opened on the register's current
+    // document (a new one the register has just made), with the code lists' choosers and the
+    // partner list for its customer.
+    using Vstup = std::unique_ptr<VstupDokladu> (*)(TDataCis&, VyberVyrobku&, QWidget*);
+    auto vstupProdeje = [this, vybery, vyberFirmy](TCiselniky* c, Vstup vytvor) {
+        return [this, vybery, vyberFirmy, c, vytvor](TFormulSkladGrid& g,
+                                                     TFormulSkladVstup::Stranka s) {
+            std::unique_ptr<VstupDokladu> v = vytvor(*dm_, c->volbaVyrobku(), &g);
+            v->formular().setVybery(vybery(c));
+            v->formular().setVyberOdberatele(vyberFirmy(c));
+            v->Otevri(int(sklad::cisloPole(g.table(), QStringLiteral("Cis_Uctu"))), s);
+        };
+    };
+    auto dodaciListy = std::make_shared<std::unique_ptr<TFormulDLGrid>>();
+    m->nastavObsluhu(prikaz::DodaciList,
+                     [this, m, dodaciListy, vybery, vstupProdeje, c = &ciselniky] {
+                         if (!*dodaciListy) {
+                             *dodaciListy = std::make_unique<TFormulDLGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                                 vstupProdeje(c, &VstupDodacihoListu), m);
+                             (*dodaciListy)->setVybery(vybery(c));
+                         }
+                         (*dodaciListy)->showRegister();
+                     });
+    auto faktury = std::make_shared<std::unique_ptr<TFormulFaVGrid>>();
+    m->nastavObsluhu(prikaz::FakturaVydana,
+                     [this, m, faktury, vybery, vstupProdeje, c = &ciselniky] {
+                         // Invoices are edited apart from the stock they were made from: the user
+                         // says so first.
+                         if (!Platform::current().askYesNo(TFormulFaVGrid::kOtazkaMenu)) return;
+                         if (!*faktury) {
+                             *faktury = std::make_unique<TFormulFaVGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); },
+                                 vstupProdeje(c, &VstupFakturyVydane), m);
+                             (*faktury)->setVybery(vybery(c));
+                         }
+                         (*faktury)->showRegister();
+                     });
     // The whole movement ledger in its browser; corrections allowed last until it closes.
     m->nastavObsluhu(prikaz::SkladovePolozky, [this, m] {
         Table pohyby(dm_->database(), QStringLiteral("Sklady\\SklPol"));
         TFormulSklPol f(pohyby, m);
         f.showRegister();
+    });
+    // The bank statements, a form made for each use over a header cursor of its own.
+    m->nastavObsluhu(prikaz::Banka, [this, m] {
+        Table hlavicky(dm_->database(), banka::kHlavickyVypisu);
+        TFrmBanka_Hlav f(hlavicky, m);
+        f.showRegister();
+    });
+    m->nastavObsluhu(prikaz::KontrolaDatabazi, [this] {
+        Platform& p = Platform::current();
+        if (!p.askYesNo(QStringLiteral("Chcete zkontrolovat všechny databáze ?"))) return;
+        p.pushBusyCursor();
+        const KontrolaDatabazi k = ZkontrolujDatabaze(*db_, *zamek_);
+        p.popBusyCursor();
+        if (k.pouzivana) {
+            p.information(vetaDatabazePouzivana());
+            return;
+        }
+        for (const QString& a : k.chybneAdresare)
+            p.warning(vetaChybyVAdresari(a), caption::Varovani);
+        p.information(k.bezChyb()
+                          ? QStringLiteral("Databáze jsou v pořádku.")
+                          : QStringLiteral("Nalezené chyby jsou uloženy v souboru ") + k.soubor);
+    });
+    m->nastavObsluhu(prikaz::NulovaniPromennych, [this] {
+        Platform& p = Platform::current();
+        QString heslo;
+        // Any other answer ends the command without a word.
+        if (!p.inputQuery(TitulekHeslaNulovani(), QString(), heslo, true) ||
+            heslo != QString::fromUtf16(kHesloNulovani))
+            return;
+        p.pushBusyCursor();
+        const VysledekNulovani v =
+            Nuluj(*db_, *zamek_, PrihlasenyUzivatel(), sklad::NastaveniPohybuBehu(),
+                  [&p](const QString& otazka) {
+                      p.popBusyCursor();
+                      const bool znovu = p.askOkCancel(otazka, QStringLiteral("Chyba nulování"));
+                      p.pushBusyCursor();
+                      return znovu;
+                  });
+        p.popBusyCursor();
+        if (v.zprava().isEmpty()) return;
+        if (v.stav == VysledekNulovani::Stav::Provedeno)
+            p.information(v.zprava());
+        else
+            p.error(v.zprava());
     });
     m->nastavObsluhu(prikaz::CiselneRady, [this, m] {
         TFormulCis_Rada f(*dm_, m);

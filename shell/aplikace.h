@@ -13,6 +13,7 @@ class QWidget;
 namespace brix {
 
 class Database;
+class RootLock;
 class TDataCis;
 class TAboutBox;
 class TFormulZamestGrid;
@@ -58,6 +59,8 @@ private:
     QStringList argumenty_;
     std::unique_ptr<TFormMenu> menu_;
     std::unique_ptr<Database> db_;
+    // The shared lock on the data root while this copy works there.
+    std::unique_ptr<RootLock> zamek_;
     std::unique_ptr<TDataCis> dm_;
     std::unique_ptr<TFormulNastaveni> nastaveni_;
     std::unique_ptr<TFormulZamestGrid> zamestnanci_;

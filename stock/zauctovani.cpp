@@ -282,16 +282,6 @@ Decimal Zauctovani::zauctujPohyb(const Pohyb& p, bool bezRezervace) {
 
 namespace {
 
-// A ledger record of the document as the correction found it, before it changes anything.
-struct ZaznamDeniku {
-    Table::Bookmark zalozka;
-    Smer smer;
-    qint64 cisVyr;
-    QString sklad;
-    Decimal mnozstvi;
-    Decimal hodnota;
-};
-
 // An item as the correction read it: the item loop reads each once, and goes back to the item
 // by its bookmark only to post it or to change it.
 class KopiePolozky : public RecordSource {
@@ -325,9 +315,10 @@ void naPolozku(Table& p, const KopiePolozky& k) {
                            QStringLiteral("Položka dokladu nebyla nalezena"), p.def().address());
 }
 
-// The document's ledger records by item number, read in one pass over its range: each record
-// belongs to one item, and the correction rewrites it only while handling that item.
-std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar druh, int cisUctu) {
+} // namespace
+
+std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar druh,
+                                                           qint64 cisUctu) {
     std::map<qint64, std::vector<ZaznamDeniku>> out;
     denik.setRange({QString(druh), cisUctu}, {QString(druh), cisUctu});
     for (; !denik.eof() && denik.hasRecord(); denik.next()) {
@@ -336,22 +327,21 @@ std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar d
                        cisloPole(denik, QStringLiteral("Cis_Vyr")),
                        textPole(denik, QStringLiteral("Cis_Sklad")),
                        castkaPole(denik, QStringLiteral("Mnozstvi")),
-                       castkaPole(denik, QStringLiteral("SklCena"))};
+                       castkaPole(denik, QStringLiteral("SklCena")),
+                       castkaPole(denik, QStringLiteral("PCena")),
+                       textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() ==
+                           QLatin1String("O")};
         out[cisloPole(denik, QStringLiteral("PorCis"))].push_back(std::move(z));
     }
     return out;
 }
 
-// Positions the ledger on a record read before; the record must still be there (the write lock
-// holds since it was read), else the correction stops and rolls back.
 void naZaznam(Table& denik, const ZaznamDeniku& z) {
     if (!denik.gotoBookmark(z.zalozka))
         throw StorageError(StorageErrorKind::NotFound,
                            QStringLiteral("Záznam skladového deníku nebyl nalezen"),
                            denik.def().address());
 }
-
-} // namespace
 
 void Zauctovani::oprava(Doklad& d, VysledekPohybu& v) {
     Table& denik = k_.denik();
@@ -453,12 +443,11 @@ void Zauctovani::storno(Doklad& d, VysledekPohybu& v) {
             if (d.p.findKey({d.cisUctu, cisloPole(denik, QStringLiteral("PorCis"))}))
                 klic = textPole(d.p, k_.nastaveni().klicVyrobku);
             v.zpravy.push_back(zpravaPohybu(ZpravaPohybu::NeniVEvidenci, {klic}));
-        } else if (!k_.stavZasoby(cisVyr, sklad, nullptr, nullptr)) {
-            v.zpravy.push_back(
-                zpravaPohybu(ZpravaPohybu::NenalezenaZasoba, {QString::number(cisVyr)}));
         } else {
-            k_.pridejNaSklad(cisVyr, QString(), sklad, Decimal(-s) * mn, Decimal(-s) * kc,
-                             Decimal());
+            // A stock row gone meanwhile is made again with what the reversal gives back, so
+            // that the product's totals still equal the sum of its rows.
+            k_.pridejNaSklad(cisVyr, textPole(k_.vyrobky(), QStringLiteral("ObjCis")), sklad,
+                             Decimal(-s) * mn, Decimal(-s) * kc, Decimal());
         }
         denik.gotoBookmark(zaznam);
         denik.remove();

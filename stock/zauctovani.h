@@ -26,7 +26,9 @@
 #include "storage_error.h"
 #include "zasoby.h"
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace brix::sklad {
 
@@ -96,5 +98,26 @@ private:
     KontextPohybu& k_;
     const RodinaDokladu& r_;
 };
+
+// A ledger record of a document as it was read, before anything changes it.
+struct ZaznamDeniku {
+    Table::Bookmark zalozka;
+    Smer smer;
+    qint64 cisVyr;
+    QString sklad;
+    Decimal mnozstvi;
+    Decimal hodnota; // SklCena
+    Decimal pCena;
+    bool opravny = false; // P_V "O": a record the document check passes over
+};
+
+// The document's ledger records by item number, read in one pass over its range of the ledger
+// (ordered by "CisUctu"): the correction and the document check read a document's ledger once
+// and go to a record by its bookmark only to change it. The ledger keeps that range.
+std::map<qint64, std::vector<ZaznamDeniku>> zaznamyDokladu(Table& denik, QChar druh,
+                                                           qint64 cisUctu);
+// Positions the ledger on a record read before; the record must still be there (the write lock
+// holds since it was read), else a StorageError stops the work and it rolls back.
+void naZaznam(Table& denik, const ZaznamDeniku& z);
 
 } // namespace brix::sklad

@@ -50,8 +50,6 @@ Text text(ZpravaPohybu druh) {
         return {caption::Varovani, u"Nenalezena položka %1,bude vytvořena nová věta"};
     case Z::NeniVEvidenci:
         return {caption::Upozorneni, u"%1 není v evidenci výrobků"};
-    case Z::NenalezenaZasoba:
-        return {caption::Chyba, u"Nenalezena sklad.zasoba pro %1 skladovy pohyb se neprovede"};
     case Z::ObsazenaFaktura:
         return {caption::Varovani, u"Zvyšuji číslo fa - obsazené"};
     case Z::ObsazenyDoklad:

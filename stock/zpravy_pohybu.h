@@ -35,7 +35,6 @@ enum class ZpravaPohybu {
     NenalezenaPolozka,   // %1 the item number; the correction skips it
     NovaVetaZasoby,      // %1 the product number; the correction creates its stock level
     NeniVEvidenci,       // %1 the product key (reversal, the product is gone)
-    NenalezenaZasoba,    // %1 the product number (reversal, its stock level is gone)
     // The follow-up document.
     ObsazenaFaktura,         // an invoice number stepped over
     ObsazenyDoklad,          // a closed cash document's number stepped over

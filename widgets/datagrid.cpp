@@ -265,6 +265,10 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
         toggleMark(currentIndex().row());
         return;
     }
+    // Ctrl+End goes to the last record, also of a grid that has not counted its rows yet.
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && model_ &&
+        model_->canFetchMore(QModelIndex()))
+        model_->fetchMore(QModelIndex());
     QTableView::keyPressEvent(event);
 }
 

@@ -1,5 +1,6 @@
 // The documents on a demo data root: a delivery note of 100 items closed with its invoice by the
-// closing holder, against raw SQLite doing the same reads and writes in one transaction; a cash
+// closing holder, against raw SQLite doing the same reads and writes in one transaction, and
+// reversed; a cash
 // sale of 10 items closed with the cash balance; a file of 100 items loaded into a new note
 // through the entry controller by the administrator's command; goods received of 100 items closed
 // with their received invoice and reversed again, against raw SQLite doing the same writes in one
@@ -163,6 +164,22 @@ void BM_NoteClose100Engine(benchmark::State& state) {
         const QString s = k.stav(r, cislo);
         state.ResumeTiming();
         if (!z.uzavri(cislo, s).ok()) state.SkipWithError("not closed");
+    }
+}
+
+// The reversal of the register ("&Storno pohybu"): the stock given back, the items open and
+// reserving again, the invoice emptied, in the engine's one transaction; closed again between
+// the runs, outside the timed part.
+void BM_NoteReverse100(benchmark::State& state) {
+    Koren& k = koren();
+    const doklad::Rodina& r = doklad::dodaciList();
+    sklad::UzavreniDokladu u(*k.dm, r, sklad::NastaveniPohybuBehu());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (k.stav(r, k.dl) != QLatin1String("2") && !u.uzavri(k.dl))
+            state.SkipWithError("not closed");
+        state.ResumeTiming();
+        if (!u.stornuj(k.dl)) state.SkipWithError("not reversed");
     }
 }
 
@@ -710,6 +727,7 @@ void BM_OrderGathering1000Raw(benchmark::State& state) {
 // The raw closing last: its stock levels drift, as it reverses nothing.
 BENCHMARK(BM_NoteClose100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteClose100Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteReverse100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashSaleClose10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteCsvLoad100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeliveryCloseReverse100)->Unit(benchmark::kMillisecond);

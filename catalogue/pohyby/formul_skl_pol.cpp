@@ -85,6 +85,9 @@ TFormulSklPol::TFormulSklPol(Table& ledger, QWidget* parent)
     MainMenu->removeAction(MenuTrideni->menuAction());
     MainMenu->addAction(MenuTrideni->menuAction());
     DbGrid1->gridModel()->onEditError = [this](const StorageError& e) { reportStorageError(e); };
+    // A ledger of a million records is not counted for the first screen: the grid counts it
+    // once, when it is scrolled to its end or its record lies beyond the rows shown.
+    DbGrid1->gridModel()->setCountOnDemand(true);
 }
 
 void TFormulSklPol::RozsahVyrobku(Table& ledger, qint64 cisVyr) {

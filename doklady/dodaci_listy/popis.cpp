@@ -121,6 +121,8 @@ Rodina vytvor(const sklad::RodinaDokladu& s) {
     r.ceny = &c;
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {komponenty(), c.prirazky};
+    r.vstup.varianty = QStringLiteral("Ext_Ucty\\DodListy\\Var_DL");
+    r.vstup.odberatel = OdberatelProdeje(true);
     r.kontrola = kontrola::KontrolaOcenenehoDokladu(c, c.typUctu, true, &s, s.navaznost->polozky,
                                                     &kontrola::texty::NenalezenaUzavreneho);
     r.uzavreni.predUzavrenim = predUzavrenim;

@@ -117,16 +117,17 @@ PopisVstupu PopisVstupuDodavky() {
     p.popisekSkladu = QStringLiteral("Sklad");
     p.napovedaSkladu = QStringLiteral("Přijímací sklad");
     p.kodOzn3 = false;
-    p.boxyCen = {{QStringLiteral("PC_Zakl"), QStringLiteral("PC zákl"),
-                  QStringLiteral("Prodejní cena beze slev")},
-                 {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Sleva z cen")},
-                 {QStringLiteral("PC_Netto"), QStringLiteral("PC netto"),
-                  QStringLiteral("Nákupní cena netto")},
-                 {QStringLiteral("Cena_Cizi"), QStringLiteral("Cena cizí á"),
-                  QStringLiteral("Cena v cizí měně")}};
-    p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit"), QString()},
-                        {QStringLiteral("Zaklad"), QStringLiteral("Základ"), QString()},
-                        {QStringLiteral("Cena_Cizi"), QStringLiteral("Cena cizí"), QString()}};
+    p.boxyPolozky = {
+        {QStringLiteral("PC_Zakl"), QStringLiteral("PC zákl"),
+         QStringLiteral("Prodejní cena beze slev")},
+        {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Sleva z cen")},
+        {QStringLiteral("PC_Netto"), QStringLiteral("PC netto"),
+         QStringLiteral("Nákupní cena netto")},
+        {QStringLiteral("Cena_Cizi"), QStringLiteral("Cena cizí á"),
+         QStringLiteral("Cena v cizí měně")}};
+    p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit")},
+                        {QStringLiteral("Zaklad"), QStringLiteral("Základ")},
+                        {QStringLiteral("Cena_Cizi"), QStringLiteral("Cena cizí")}};
     p.poleDodavatele = PoleDodavatele(QStringLiteral("Dodavatel"));
     p.poleDodavatele << BoxVstupu{QStringLiteral("UcJedn_Naz1"), QStringLiteral("Úč.jednotka"),
                                   QString()}
@@ -134,7 +135,7 @@ PopisVstupu PopisVstupuDodavky() {
                                   QStringLiteral("Měna dodavatele, F3 seznam měn")}
                      << BoxVstupu{QStringLiteral("Kurs"), QStringLiteral("Kurs"),
                                   QStringLiteral("Kurs měny k datu plnění")};
-    p.tlacitkoUzavreni = QStringLiteral("&Uzavři");
+    p.popisekUzavreni = QStringLiteral("&Uzavři");
     p.sloupcePolozek = sloupcePolozek();
     p.skryteBezCisla = {2};
     return p;
@@ -296,19 +297,19 @@ void TFormulDLPGrid::MenuClickHledejDatVystav() {
     hledejPole(QStringLiteral("Dat_Vystaveni"), QStringLiteral("Zadej datum vystavení"));
 }
 void TFormulDLPGrid::MenuRozsahNazevClick() {
-    rozsahTextu(QStringLiteral("Nazev"), QStringLiteral("Zadej jméno"));
+    rozsahZacatek(QStringLiteral("Nazev"), QStringLiteral("Zadej jméno"));
 }
 void TFormulDLPGrid::MenuRozsahStav1Click() {
-    rozsahTextu(QStringLiteral("Stav"), QStringLiteral("Zadej stav"));
+    rozsahZacatek(QStringLiteral("Stav"), QStringLiteral("Zadej stav"));
 }
 void TFormulDLPGrid::MenuRozsahICO1Click() {
-    rozsahTextu(QStringLiteral("ICO"), QStringLiteral("Zadej IČO"));
+    rozsahZacatek(QStringLiteral("ICO"), QStringLiteral("Zadej IČO"));
 }
 void TFormulDLPGrid::MenuRozsahDatumSplatnosti1Click() {
-    rozsahData(QStringLiteral("Dat_Splatnost"));
+    rozsahObdobi(QStringLiteral("Dat_Splatnost"));
 }
 void TFormulDLPGrid::MenuRozsahCelkovcena2Click() {
-    rozsahCeny(QStringLiteral("Cena_Celk"));
+    rozsahCastky(QStringLiteral("Cena_Celk"));
 }
 
 void TFormulDLPGrid::ExportdatproSpotebnda1Click() {

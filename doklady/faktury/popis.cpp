@@ -22,13 +22,19 @@ Rodina vytvor() {
     r.ceny = &c;
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {prirazky};
+    r.vstup.odberatel = OdberatelProdeje(false);
     r.kontrola = kontrola::KontrolaOcenenehoDokladu(c, c.typUctu, true, nullptr);
     r.tisk.sablona = QStringLiteral("ext_ucty\\FaVydane\\tisk_fa");
     r.tisk.detaily = {
         {c.polozky},
         {prirazky, QStringLiteral("CIS_UCTU;PORCIS"), QStringLiteral("Cis_Uctu;PorCis"), 0}};
     r.tisk.radkyFirmy = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11};
-    r.tisk.poleParametru = {c.pole.Dat_Pln};
+    // The delivery note's date of supply, when the invoice was made from a note.
+    r.tisk.parametryOdkazu = {{QStringLiteral("CIS_DOKLAD"),
+                               QStringLiteral("Ext_Ucty\\DodListy\\Hla_DL"),
+                               QStringLiteral("Dat_Pln")}};
+    r.tisk.rekapitulaceDph = true;
+    r.tisk.qrPlatba = true;
     r.tisk.poleVarianty = QStringLiteral("Var_TiskFa");
     r.tisk.nastaveniVarianty = &NastaveniProgramu::FaVVar;
     r.novaHlavicka = {{c.pole.Kurs, 1}, {c.pole.TypDruhu, c.typUctu}};

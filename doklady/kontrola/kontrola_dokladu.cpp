@@ -108,9 +108,13 @@ private:
     void polozka(Table& h, Table& p, sklad::SouctyPolozek& soucty);
     void skladovaPolozka(Table& h, Table& p);
     void navazujiciPolozka(Table& h, Table& p);
-    void vyrobek(Table& h, Table& p);
+    void cenaVyrobku(Table& h, Table& p);
+    const Vyrobek* vyrobek(qint64 cisVyr);
     void soucty(Table& h, const sklad::SouctyPolozek& soucty);
     void souctyDPH(Table& h);
+    CenyDataCis& ceny();
+    const KrokyDokladu& kroky(Table& h);
+    Decimal radekPolozky(Table& h, Table& p);
     void pripojDenik(Table& h, const sklad::Pohyb& m);
     void opravMnozstvi(Table& h, Table& denik, Table& p, Decimal noveMn);
 
@@ -125,6 +129,11 @@ private:
     Table vyrobky_;
     std::map<QString, std::unique_ptr<Table>> tabulky_;
     std::unique_ptr<CenyDataCis> ceny_;
+    std::optional<KrokyDokladu> krokyDokladu_;
+    std::map<qint64, std::vector<sklad::ZaznamDeniku>> denikDokladu_;
+    // The products as the run read them: their prices and kinds do not change while it runs.
+    std::map<qint64, std::optional<Vyrobek>> znameVyrobky_;
+    qint64 krokyCislo_ = -1;
     VysledekBehu v_;
     qint64 cisUctu_ = 0;
     qint64 porCis_ = 0;
@@ -140,6 +149,10 @@ void Beh::doklad(Table& h) {
 
     hlavicka(h);
     if (!n_.CBKontrolaPol) return;
+    // The document's ledger, read once and grouped by item number.
+    denikDokladu_.clear();
+    if (p_.rodina && n_.skladovychPolozek)
+        denikDokladu_ = sklad::zaznamyDokladu(kontext_.denik(), p_.rodina->druhUctu, cisUctu_);
     sklad::SouctyPolozek sumy(p_.soucty);
     qint64 ocekavane = 1;
     for (polozky_.first(); !polozky_.eof() && polozky_.hasRecord(); polozky_.next()) {
@@ -210,18 +223,11 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
         skladovaPolozka(h, p);
     if (!p_.navazujiciPolozky.isEmpty() && n_.polozekFaktury && !prazdne(h, p_.poleDokladu))
         navazujiciPolozka(h, p);
-    if (n_.CBCisVyr) vyrobek(h, p);
+    if (n_.CBCisVyr) cenaVyrobku(h, p);
 
-    // The line total from the unit price.
-    const Decimal netto = castkaPole(p, p_.poleNetto);
-    const Decimal mnozstvi = castkaPole(p, QStringLiteral("Mnozstvi"));
-    const Decimal faktor = castkaPole(p, QStringLiteral("Faktor"));
+    // The line total the family's pricing gives for the item's quantity and unit price.
     const Decimal nettoC = castkaPole(p, p_.poleNettoC);
-    Decimal ocekavana = netto * mnozstvi;
-    const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
-    const bool deli = !p_.deleniJenMOVONC || druhCeny == QLatin1String("MO") ||
-                      druhCeny == QLatin1String("VO") || druhCeny == QLatin1String("NC");
-    if (deli) ocekavana = ZaJednotku(ocekavana, faktor).value_or(Decimal());
+    const Decimal ocekavana = radekPolozky(h, p);
     if ((ocekavana - nettoC).abs() > Decimal(1))
         nalez(texty::CelkovaCena, cislo(ocekavana), cislo(nettoC));
 
@@ -235,29 +241,28 @@ void Beh::polozka(Table& h, Table& p, sklad::SouctyPolozek& sumy) {
 // that direction with another product is a wrong product number.
 void Beh::skladovaPolozka(Table& h, Table& p) {
     Table& denik = kontext_.denik();
-    const QString pismeno(p_.rodina->druhUctu);
-    std::vector<Table::Bookmark> zaznamy;
-    denik.setRange({pismeno, cisUctu_, porCis_}, {pismeno, cisUctu_, porCis_});
-    for (denik.first(); !denik.eof() && denik.hasRecord(); denik.next())
-        if (textPole(denik, QStringLiteral("P_V")).trimmed().toUpper() != QLatin1String("O"))
-            zaznamy.push_back(denik.bookmark());
+    std::vector<const sklad::ZaznamDeniku*> zaznamy;
+    if (auto it = denikDokladu_.find(porCis_); it != denikDokladu_.end())
+        for (const sklad::ZaznamDeniku& z : it->second)
+            if (!z.opravny) zaznamy.push_back(&z);
     std::vector<bool> pouzit(zaznamy.size(), false);
     const qint64 vyrPolozky = cisloPole(p, QStringLiteral("Cis_Vyr"));
     for (const sklad::Pohyb& m : kontext_.pohybyPolozky(*p_.rodina, &h, p, nullptr)) {
-        if (m.jenSkladovyVyrobek && !kontext_.skladovyVyrobek(m.cisVyr)) continue;
+        if (m.jenSkladovyVyrobek) {
+            const Vyrobek* v = vyrobek(m.cisVyr);
+            if (!v || v->Druh_Pol.toUpper() != QLatin1String("S")) continue;
+        }
         int najdeny = -1, jiny = -1;
         for (size_t i = 0; i < zaznamy.size() && najdeny < 0; ++i) {
-            if (pouzit[i] || !denik.gotoBookmark(zaznamy[i]) || sklad::smerZaznamu(denik) != m.smer)
-                continue;
-            if (cisloPole(denik, QStringLiteral("Cis_Vyr")) == m.cisVyr)
+            if (pouzit[i] || zaznamy[i]->smer != m.smer) continue;
+            if (zaznamy[i]->cisVyr == m.cisVyr)
                 najdeny = int(i);
             else if (jiny < 0)
                 jiny = int(i);
         }
         if (najdeny < 0 && jiny >= 0) {
             pouzit[size_t(jiny)] = true;
-            denik.gotoBookmark(zaznamy[size_t(jiny)]);
-            nalez(texty::SkladVyrobek, QString::number(cisloPole(denik, QStringLiteral("Cis_Vyr"))),
+            nalez(texty::SkladVyrobek, QString::number(zaznamy[size_t(jiny)]->cisVyr),
                   QString::number(m.cisVyr));
             continue;
         }
@@ -267,17 +272,19 @@ void Beh::skladovaPolozka(Table& h, Table& p) {
             continue;
         }
         pouzit[size_t(najdeny)] = true;
-        denik.gotoBookmark(zaznamy[size_t(najdeny)]);
-        const Decimal mnDeniku = castkaPole(denik, QStringLiteral("Mnozstvi"));
-        if (mnDeniku != m.mnozstvi) {
-            nalez(texty::SkladMnozstvi, cislo(mnDeniku), cislo(m.mnozstvi));
-            if (n_.CBOprSklPol) opravMnozstvi(h, denik, p, m.mnozstvi);
-        }
-        const Decimal cenaDeniku = castkaPole(denik, QStringLiteral("PCena"));
-        const Decimal cenaPolozky = m.cisVyr == vyrPolozky ? castkaPole(p, p_.poleNettoC) : m.pCena;
-        if (cenaDeniku != cenaPolozky) {
-            nalez(texty::SkladCena, cislo(cenaDeniku), cislo(cenaPolozky));
+        const sklad::ZaznamDeniku& z = *zaznamy[size_t(najdeny)];
+        if (z.mnozstvi != m.mnozstvi) {
+            nalez(texty::SkladMnozstvi, cislo(z.mnozstvi), cislo(m.mnozstvi));
             if (n_.CBOprSklPol) {
+                sklad::naZaznam(denik, z);
+                opravMnozstvi(h, denik, p, m.mnozstvi);
+            }
+        }
+        const Decimal cenaPolozky = m.cisVyr == vyrPolozky ? castkaPole(p, p_.poleNettoC) : m.pCena;
+        if (z.pCena != cenaPolozky) {
+            nalez(texty::SkladCena, cislo(z.pCena), cislo(cenaPolozky));
+            if (n_.CBOprSklPol) {
+                sklad::naZaznam(denik, z);
                 denik.edit();
                 denik.field(QStringLiteral("PCena")).setDecimal(cenaPolozky);
                 denik.post();
@@ -356,27 +363,34 @@ void Beh::navazujiciPolozka(Table& h, Table& p) {
     if (cF != cP) nalez(texty::FakturaCena, cislo(cF), cislo(cP));
 }
 
-void Beh::vyrobek(Table& h, Table& p) {
+void Beh::cenaVyrobku(Table& h, Table& p) {
     if (prazdne(p, QStringLiteral("Cis_Vyr"))) return; // a text line
     const qint64 vyr = cisloPole(p, QStringLiteral("Cis_Vyr"));
-    if (!vyrobky_.findKey({vyr})) {
+    const Vyrobek* nalezeny = vyrobek(vyr);
+    if (!nalezeny) {
         nalez(texty::Vyrobek, QString::number(vyr));
         return;
     }
     if (maPole(h, p_.poleMeny) && !textPole(h, p_.poleMeny).trimmed().isEmpty()) return;
     const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny")).trimmed().toUpper();
-    Decimal ocekavana;
-    if (druhCeny == QLatin1String("VO")) {
-        ocekavana = castkaPole(vyrobky_, QStringLiteral("PC_Zakl"));
-    } else if (druhCeny == QLatin1String("MO")) {
-        const Decimal delitel = Decimal(100) + castkaPole(p, QStringLiteral("DPH"));
-        if (!delitel.isZero())
-            ocekavana = castkaPole(vyrobky_, QStringLiteral("MO_Cena")) / delitel * Decimal(100);
-        ZaokrouhliDolu(ocekavana, kDesetina);
-    } else if (druhCeny == QLatin1String("NC")) {
-        ocekavana = castkaPole(vyrobky_, QStringLiteral("NC_Netto"));
-    } else {
+    if (druhCeny != QLatin1String("VO") && druhCeny != QLatin1String("MO") &&
+        druhCeny != QLatin1String("NC"))
         return;
+    // The product's price of the type as the family's pricing takes it into a new item, at the
+    // rate the item carries.
+    Vyrobek v = *nalezeny;
+    if (maPole(p, QStringLiteral("DPH"))) v.DPH = castkaPole(p, QStringLiteral("DPH"));
+    ZpravyCeny zpravy;
+    Decimal ocekavana;
+    if (p_.ceny) {
+        HlavickaProCeny hp = ceny().ctiHlavickuProCeny(*p_.ceny, h);
+        ocekavana = CenaPolozkyDleDruhu(*p_.ceny, v, hp, textPole(p, QStringLiteral("Cis_Sklad")),
+                                        kroky(h), false, ceny(), zpravy)
+                        .cena;
+    } else {
+        ocekavana = brix::CenaVyrobkuDleDruhu(v, brix::druhCeny(druhCeny), QString(),
+                                              kroky(h).polozky, false, nullptr, zpravy)
+                        .cena;
     }
     const Decimal zakl = castkaPole(p, p_.poleZakl);
     if ((zakl - ocekavana).abs() > Decimal::fromRaw(Decimal::kScale / 50))
@@ -400,14 +414,8 @@ void Beh::soucty(Table& h, const sklad::SouctyPolozek& sumy) {
 // items: the same sums, buckets and VAT as the entry form writes.
 void Beh::souctyDPH(Table& h) {
     const PopisDokladu& popis = *p_.ceny;
-    if (!ceny_) ceny_ = std::make_unique<CenyDataCis>(dm_);
-    KrokyDokladu kroky;
-    kroky.zaokrCen = kroky.polozky = program_.ZaokrCen;
-    ZpravyCeny zpravy; // a missing kind leaves the steps at 0.1; the check does not ask
-    NastavZaokrouhleni(popis, ceny_->druhUctu(popis, h), textPole(h, popis.pole.Druh_Ceny), kroky,
-                       zpravy);
-    const HodnotyHlavicky s = ceny_->nactiSoucet(popis, h).hlavicka(kroky.hlavicky);
-    const HodnotyHlavicky u = ceny_->ctiHodnotyHlavicky(popis, h);
+    const HodnotyHlavicky s = ceny().nactiSoucet(popis, h).hlavicka(kroky(h).hlavicky);
+    const HodnotyHlavicky u = ceny().ctiHodnotyHlavicky(popis, h);
     auto porovnej = [this](Decimal ma, Decimal spravne, Decimal tolerance, const QString& text) {
         if ((ma - spravne).abs() > tolerance) nalez(text, cislo(ma), cislo(spravne));
     };
@@ -420,11 +428,67 @@ void Beh::souctyDPH(Table& h) {
     porovnej(u.DPH2, s.DPH2, Decimal(), texty::SoucetDPH2);
 }
 
+const Vyrobek* Beh::vyrobek(qint64 cisVyr) {
+    auto [it, novy] = znameVyrobky_.try_emplace(cisVyr);
+    if (novy && vyrobky_.findKey({cisVyr})) it->second = ceny().ctiVyrobek(vyrobky_);
+    return it->second ? &*it->second : nullptr;
+}
+
+CenyDataCis& Beh::ceny() {
+    if (!ceny_) ceny_ = std::make_unique<CenyDataCis>(dm_);
+    return *ceny_;
+}
+
+// The document's rounding steps as its entry form sets them from its kind: the pricing
+// engine's NastavZaokrouhleni, or a stock document's item and header steps of the kind (0.1
+// without one). Read once per document.
+const KrokyDokladu& Beh::kroky(Table& h) {
+    if (krokyDokladu_ && krokyCislo_ == cisUctu_) return *krokyDokladu_;
+    KrokyDokladu k;
+    k.zaokrCen = k.polozky = program_.ZaokrCen;
+    if (p_.ceny) {
+        ZpravyCeny zpravy; // a missing kind leaves the steps at 0.1; the check does not ask
+        NastavZaokrouhleni(*p_.ceny, ceny().druhUctu(*p_.ceny, h),
+                           textPole(h, p_.ceny->pole.Druh_Ceny), k, zpravy);
+    } else {
+        k.polozky = k.hlavicky = kDesetina;
+        Table& druhy = tabulka(QStringLiteral("Ciselnik\\Druhy_uctu"));
+        if (druhy.findKey({p_.typUctu, textPole(h, QStringLiteral("DRUH"))})) {
+            k.polozky = castkaPole(druhy, QStringLiteral("ZaokrPol"));
+            k.hlavicky = castkaPole(druhy, QStringLiteral("ZaokrHla"));
+        }
+    }
+    krokyDokladu_ = k;
+    krokyCislo_ = cisUctu_;
+    return *krokyDokladu_;
+}
+
+// The item's line total as its family's pricing computes it from the stored quantity, unit
+// price and factor.
+Decimal Beh::radekPolozky(Table& h, Table& p) {
+    const QString druhCeny = textPole(h, QStringLiteral("Druh_Ceny"));
+    if (p_.skladu) {
+        const KrokyDokladu& k = kroky(h);
+        return doklad::RadkyPolozkySkladu(
+                   castkaPole(p, QStringLiteral("Mnozstvi")), castkaPole(p, p_.poleNetto),
+                   castkaPole(p, QStringLiteral("Cena_Skl")),
+                   castkaPole(p, QStringLiteral("Faktor")), druhCeny, k.polozky,
+                   p_.skladu->deleniZaokrCen ? program_.ZaokrCen : k.polozky,
+                   p_.skladu->zaokrouhlitSklad)
+            .zobrC;
+    }
+    if (!p_.ceny) return castkaPole(p, p_.poleNettoC);
+    PolozkaCeny polozka = ceny().ctiPolozku(p);
+    PrepocetPolozky(*p_.ceny, druhCenyDokladu(*p_.ceny, druhCeny), polozka, kroky(h));
+    return polozka.PC_NettoC;
+}
+
 } // namespace
 
 // ---- the descriptions of the families
 
-PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ) {
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ,
+                                        doklad::PravidlaSkladu pravidla) {
     PopisKontroly k;
     k.hlavicka = rodina.hlavicka;
     k.polozky = rodina.polozky;
@@ -435,7 +499,7 @@ PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, cons
     k.poleZakl = QStringLiteral("Zakl_Cena_Zobr");
     k.poleNetto = QStringLiteral("Cena_Zobr");
     k.poleNettoC = rodina.poleCeny;
-    k.deleniJenMOVONC = true;
+    k.skladu = std::move(pravidla);
     k.poleFirmy = k.poleMeny = k.poleSkonta = k.poleSplatnosti = QString();
     k.soucty = rodina.soucty;
     return k;

@@ -25,6 +25,7 @@
 //   through cursors of its own.
 
 #include "decimal.h"
+#include "rizeni_dokladu.h"
 #include "rodiny.h"
 
 #include <QChar>
@@ -33,6 +34,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,9 +67,10 @@ struct PopisKontroly {
     QString poleZakl = QStringLiteral("PC_Zakl");
     QString poleNetto = QStringLiteral("PC_Netto");
     QString poleNettoC = QStringLiteral("PC_NettoC");
-    // The line total divides by the factor only for "MO", "VO" and "NC" (the stock documents);
-    // otherwise always.
-    bool deleniJenMOVONC = false;
+    // A stock document's pricing rules (the same its entry traits price with); without them the
+    // items are priced by the pricing engine's description `ceny`. The expected base price and
+    // line total are the ones these give, never formulas of the check's own.
+    std::optional<doklad::PravidlaSkladu> skladu;
     // Header fields; empty: the header has none.
     QString poleFirmy = QStringLiteral("Cis_Firmy");
     QString poleMeny = QStringLiteral("Kod_Meny");
@@ -82,7 +85,8 @@ struct PopisKontroly {
 
 // The description of a stock document's check (receipts, issues): its item fields and sums
 // from its posting, the ledger letter its closing writes.
-PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ);
+PopisKontroly KontrolaSkladovehoDokladu(const sklad::RodinaDokladu& rodina, const QString& typ,
+                                        doklad::PravidlaSkladu pravidla = {});
 // The description of a priced document's check: its tables and fields from its pricing, the
 // ledger letter of its posting (none without one), its follow-up items and the message of one
 // that is missing.

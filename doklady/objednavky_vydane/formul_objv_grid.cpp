@@ -77,23 +77,24 @@ PopisVstupu PopisVstupuObjednavky() {
     p.jmeno = QStringLiteral("TFormulObjVVstup");
     p.titulek = QStringLiteral("Objednávka vydaná");
     p.popisekSkladu.clear(); // an order names no warehouse
-    p.boxyCen = {{QStringLiteral("PC_Zakl"), QStringLiteral("PC zákl"),
-                  QStringLiteral("Nákupní cena beze slev")},
-                 {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Sleva z ceny")},
-                 {QStringLiteral("PC_Netto"), QStringLiteral("PC netto"),
-                  QStringLiteral("Nákupní cena netto")},
-                 {QStringLiteral("Cena_Cizi"), QStringLiteral("Cizí cena"),
-                  QStringLiteral("Cena v měně objednávky")}};
-    p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit"), QString()},
-                        {QStringLiteral("Zaklad"), QStringLiteral("Základ"), QString()},
-                        {QStringLiteral("Cena_CiziC"), QStringLiteral("Cizí cena"), QString()}};
+    p.boxyPolozky = {
+        {QStringLiteral("PC_Zakl"), QStringLiteral("PC zákl"),
+         QStringLiteral("Nákupní cena beze slev")},
+        {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Sleva z ceny")},
+        {QStringLiteral("PC_Netto"), QStringLiteral("PC netto"),
+         QStringLiteral("Nákupní cena netto")},
+        {QStringLiteral("Cena_Cizi"), QStringLiteral("Cizí cena"),
+         QStringLiteral("Cena v měně objednávky")}};
+    p.souctyHlavicky = {{QStringLiteral("Cena_Celk"), QStringLiteral("Zaplatit")},
+                        {QStringLiteral("Zaklad"), QStringLiteral("Základ")},
+                        {QStringLiteral("Cena_CiziC"), QStringLiteral("Cizí cena")}};
     p.poleDodavatele = PoleDodavatele(QStringLiteral("Firma"));
     p.poleDodavatele << BoxVstupu{QStringLiteral("Cis_Zeme"), QStringLiteral("Měna"),
                                   QStringLiteral("Měna objednávky, F3 seznam měn")}
                      << BoxVstupu{QStringLiteral("Var_Tisk"), QStringLiteral("Var.tisku"),
                                   QString()};
     p.symboly = false;
-    p.tlacitkoUzavreni.clear();
+    p.popisekUzavreni.clear();
     p.sloupcePolozek = {{QStringLiteral("PorCis"), QStringLiteral("Poř.číslo"), 0},
                         {QStringLiteral("Cis_Vyr"), QStringLiteral("Čís.výr."), 0},
                         {QStringLiteral("ObjCis"), QStringLiteral("Obj.číslo"), 0},
@@ -205,7 +206,7 @@ void TFormulObjVGrid::MenuClickHledejDatVystav() {
 }
 
 void TFormulObjVGrid::Nzevfirmy2Click() {
-    rozsahTextu(QStringLiteral("Nazev"), QStringLiteral("Zadej jméno"));
+    rozsahZacatek(QStringLiteral("Nazev"), QStringLiteral("Zadej jméno"));
 }
 
 void TFormulObjVGrid::Nmeckobjednvka1Click() {

@@ -41,7 +41,9 @@ std::vector<sklad::Pohyb> pohyby(const sklad::PolozkaKUctovani& x) {
                 zpravaPohybu(ZpravaPohybu::NulovyFaktor, {textPole(p, x.nastaveni.klicVyrobku)}));
     }
     m.oceneni = Oceneni::Pevne;
-    m.hodnota = u * m.mnozstvi;
+    // A line of no quantity moves value alone: its line total is a value correction of its
+    // warehouse (the zeroing carries a stock level of value without quantity so).
+    m.hodnota = m.mnozstvi.isZero() ? castkaPole(p, QStringLiteral("Cena_SklC")) : u * m.mnozstvi;
     m.jednotkovaHodnota = u;
     m.pCena = castkaPole(p, QStringLiteral("Cena_ZobrC"));
     m.rezervace = -m.mnozstvi;
@@ -76,14 +78,15 @@ Rodina vytvor(const sklad::RodinaDokladu& s) {
     r.hlavicka = f.hlavicka;
     r.polozky = f.polozky;
     r.sklad = &s;
-    r.vstup = VlastnostiSkladu({s.soucty});
+    const PravidlaSkladu pravidla{s.soucty};
+    r.vstup = VlastnostiSkladu(pravidla);
     r.vstup.poleSkladu = {{QStringLiteral("Nazev"), QStringLiteral("Nazev")},
                           {QStringLiteral("Ulice"), QStringLiteral("ulice")},
                           {QStringLiteral("PSC"), QStringLiteral("PSC")},
                           {QStringLiteral("Mesto"), QStringLiteral("Mesto")},
                           {QStringLiteral("Telefon"), QStringLiteral("tlf")}};
     r.vstup.podrizene = {f.varianty};
-    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ);
+    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ, pravidla);
     r.tisk.sablona = QStringLiteral("int_ucty\\Prijem\\tisk_prij");
     r.tisk.detaily = {{f.polozky}};
     return r;

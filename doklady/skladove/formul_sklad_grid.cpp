@@ -13,6 +13,7 @@
 #include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
+#include "tisk_dokladu.h"
 #include "util/nastaveni.h"
 #include "uzavreni.h"
 #include "vstup/tisk_seznamu.h"
@@ -106,8 +107,9 @@ TFormulSkladGrid::TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, P
     setObjectName(popis_.jmeno);
     rizeni_ = std::make_unique<doklad::RizeniDokladu>(
         dm, rodina, *ceny_, vyber, nastaveniProgramu(), sklad::NastaveniPohybuBehu());
-    vstup_ = std::make_unique<TFormulSkladVstup>(
-        *rizeni_, [this](int cislo) { return uzavri(cislo); }, popis_.vstup, this);
+    if (!popis_.otevriVstup)
+        vstup_ = std::make_unique<TFormulSkladVstup>(
+            *rizeni_, [this](int cislo) { return uzavri(cislo); }, popis_.vstup, this);
     DbGrid1->setItemDelegate(new OtevreneCervene(DbGrid1));
 
     // The items and the closing stand after "&Smazat".
@@ -127,14 +129,19 @@ TFormulSkladGrid::TFormulSkladGrid(TDataCis& dm, const doklad::Rodina& rodina, P
     addBrowseAction(MenuUzavri);
 
     MenuRozsahCisUctu = MenuRozsah->addAction(QStringLiteral("&Císlo účtu"));
-    MenuRozsahDatum = MenuRozsah->addAction(popis_.menuRozsahDatum);
-    MenuRozsahVystavil = MenuRozsah->addAction(popis_.menuRozsahVystavil);
+    connect(MenuRozsahCisUctu, &QAction::triggered, this, [this] { MenuClickRozsahCisUctu(); });
+    if (!popis_.menuRozsahDatum.isEmpty()) {
+        MenuRozsahDatum = MenuRozsah->addAction(popis_.menuRozsahDatum);
+        connect(MenuRozsahDatum, &QAction::triggered, this, [this] { MenuRozsahDatVystClick(); });
+    }
+    if (!popis_.menuRozsahVystavil.isEmpty()) {
+        MenuRozsahVystavil = MenuRozsah->addAction(popis_.menuRozsahVystavil);
+        connect(MenuRozsahVystavil, &QAction::triggered, this,
+                [this] { MenuRozsahVystavil1Click(); });
+    }
     // "&Filtr" (the filter database) comes last.
     MenuRozsah->removeAction(MenuFiltr);
     MenuRozsah->addAction(MenuFiltr);
-    connect(MenuRozsahCisUctu, &QAction::triggered, this, [this] { MenuClickRozsahCisUctu(); });
-    connect(MenuRozsahDatum, &QAction::triggered, this, [this] { MenuRozsahDatVystClick(); });
-    connect(MenuRozsahVystavil, &QAction::triggered, this, [this] { MenuRozsahVystavil1Click(); });
 
     MenuTiskDokladu = new QAction(popis_.menuTiskDokladu, this);
     MenuTiskSeznam = new QAction(popis_.menuTiskSeznamu, this);
@@ -219,8 +226,12 @@ bool TFormulSkladGrid::uzavri(int cisUctu) {
 }
 
 void TFormulSkladGrid::otevriVstup(TFormulSkladVstup::Stranka stranka) {
-    vstup_->otevri(stranka);
-    Platform::current().execModal(*vstup_);
+    if (popis_.otevriVstup) {
+        popis_.otevriVstup(*this, stranka);
+    } else {
+        vstup_->otevri(stranka);
+        Platform::current().execModal(*vstup_);
+    }
     obnov();
 }
 
@@ -245,7 +256,10 @@ void TFormulSkladGrid::Oprava1Click() {
     if (rizeni_->jenCeny()) {
         Platform::current().warning(kJenCenu, kUpozorneni);
     } else if (rizeni_->uzavren()) {
-        Platform::current().warning(doklad::texty::UzavrenyUcet, kVarovani);
+        Platform::current().warning(popis_.textOpravyUzavreneho.isEmpty()
+                                        ? doklad::texty::UzavrenyUcet
+                                        : popis_.textOpravyUzavreneho,
+                                    popis_.titulekUzavreneho);
         return;
     }
     if (!vlastniDoklad(kOpravovat)) return;
@@ -273,7 +287,8 @@ void TFormulSkladGrid::MenuClickPolozky() {
 void TFormulSkladGrid::Smazat1Click() {
     if (!table().active() || !table().hasRecord()) return;
     if (rizeni_->uzavren()) {
-        Platform::current().warning(QStringLiteral("Nelze smazat uzavřený účet"), kVarovani);
+        Platform::current().warning(QStringLiteral("Nelze smazat uzavřený účet"),
+                                    popis_.titulekUzavreneho);
         return;
     }
     if (!Platform::current().askYesNo(config().deleteQuestion)) return;
@@ -313,6 +328,8 @@ void TFormulSkladGrid::MenuStornoClick() {
 }
 
 void TFormulSkladGrid::MenuClickRozsahCisUctu() {
+    // Every range removes the previous filter first.
+    applyFilter(QString());
     QString cislo;
     if (!askValue(QStringLiteral("Rozsah"), QStringLiteral("Zadej číslo účtu"), cislo)) return;
     try {
@@ -334,30 +351,41 @@ void TFormulSkladGrid::MenuClickRozsahCisUctu() {
     obnov();
 }
 
-void TFormulSkladGrid::MenuRozsahDatVystClick() {
-    rozsahData(QStringLiteral("Dat_Vystaveni"));
+namespace {
+
+// "pole >=od" and "pole <=do" of the bounds given; false when a bound is not a value.
+bool podminkyMezi(const FieldDef& f, const QString& od, const QString& do_, QStringList* out) {
+    bool ok = true;
+    if (!od.trimmed().isEmpty())
+        *out << f.name + QStringLiteral(" >=") + RegisterForm::filterLiteral(f, od, false, &ok);
+    bool ok2 = true;
+    if (!do_.trimmed().isEmpty())
+        *out << f.name + QStringLiteral(" <=") + RegisterForm::filterLiteral(f, do_, false, &ok2);
+    return ok && ok2;
 }
 
-void TFormulSkladGrid::MenuRozsahVystavil1Click() {
-    rozsahTextu(QStringLiteral("Vystavil"), QStringLiteral("Zadej jméno"));
-}
+} // namespace
 
-void TFormulSkladGrid::rozsahData(const QString& pole) {
+void TFormulSkladGrid::rozsahObdobi(const QString& pole) {
     applyFilter(QString());
     QString od, do_;
     if (!zadejObdobi(this, &od, &do_)) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
     QStringList podminky;
-    bool ok = true;
-    if (!od.trimmed().isEmpty()) podminky << pole + " >=" + filterLiteral(f, od, false, &ok);
-    bool ok2 = true;
-    if (!do_.trimmed().isEmpty()) podminky << pole + " <=" + filterLiteral(f, do_, false, &ok2);
-    if (!ok || !ok2) return;
+    if (!podminkyMezi(table().fieldDef(table().fieldIndex(pole)), od, do_, &podminky)) return;
     // The period's two conditions are joined without a blank before "and".
     applyFilter(podminky.join(QStringLiteral("and ")));
 }
 
-void TFormulSkladGrid::rozsahTextu(const QString& pole, const QString& otazka) {
+void TFormulSkladGrid::rozsahCastky(const QString& pole) {
+    applyFilter(QString());
+    QString od, do_;
+    if (!zadejCenu(this, &od, &do_)) return;
+    QStringList podminky;
+    if (!podminkyMezi(table().fieldDef(table().fieldIndex(pole)), od, do_, &podminky)) return;
+    applyFilter(podminky.join(QStringLiteral("and ")));
+}
+
+void TFormulSkladGrid::rozsahZacatek(const QString& pole, const QString& otazka) {
     applyFilter(QString());
     QString text;
     if (!askValue(QStringLiteral("Rozsah"), otazka, text)) return;
@@ -366,21 +394,15 @@ void TFormulSkladGrid::rozsahTextu(const QString& pole, const QString& otazka) {
     FilterOptions o;
     o.caseInsensitive = true;
     table().setFilterOptions(o);
-    applyFilter(pole + " =" + filterLiteral(f, text, true));
+    applyFilter(f.name + QStringLiteral(" =") + filterLiteral(f, text, true));
 }
 
-void TFormulSkladGrid::rozsahCeny(const QString& pole) {
-    applyFilter(QString());
-    QString od, do_;
-    if (!zadejCenu(this, &od, &do_)) return;
-    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
-    bool ok = true, ok2 = true;
-    const QString dolni =
-        filterLiteral(f, od.trimmed().isEmpty() ? QStringLiteral("0") : od, false, &ok);
-    QStringList podminky{pole + " >=" + dolni};
-    if (!do_.trimmed().isEmpty()) podminky << pole + " <=" + filterLiteral(f, do_, false, &ok2);
-    if (!ok || !ok2) return;
-    applyFilter(podminky.join(QStringLiteral(" and ")));
+void TFormulSkladGrid::MenuRozsahDatVystClick() {
+    rozsahObdobi(rizeni_->rodina().poleVystaveni);
+}
+
+void TFormulSkladGrid::MenuRozsahVystavil1Click() {
+    rozsahZacatek(QStringLiteral("Vystavil"), QStringLiteral("Zadej jméno"));
 }
 
 void TFormulSkladGrid::hledejPole(const QString& pole, const QString& otazka) {
@@ -425,6 +447,25 @@ void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* det
         polozky->setMasterSestava(&tisk.sestava());
     }
     tisk.nahled();
+}
+
+void TFormulSkladGrid::tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
+                                    std::optional<QString> varianta, int kopie, bool nahled) {
+    doklad::TiskDokladu tisk(dm_.database(), rodina, cislo, varianta, sablona);
+    if (!tisk.chyba().isEmpty()) {
+        Platform::current().error(tisk.chyba());
+        return;
+    }
+    report::TSestava& s = tisk.sestava();
+    s.OnError = [](report::TSestava& s, int kod) {
+        OhlasChybuSestavy(kod, s.ReportName());
+        return true;
+    };
+    s.PrintCopies = std::max(1, kopie);
+    if (nahled)
+        s.PrintPreview();
+    else
+        s.PrintOn(nastaveniProgramu().Tiskarna);
 }
 
 void TFormulSkladGrid::Dodaclist1Click() {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brix {
 
@@ -23,14 +24,24 @@ namespace sklad {
 class UzavreniDokladu;
 }
 
+class TFormulSkladGrid;
+
 // What one family's register shows beside its descriptor.
 struct PopisRegistru {
     QString jmeno;          // the object name ("TFormulIPrijGrid")
     RegisterConfig registr; // caption, columns, searches, sorts, print manager
     PopisVstupu vstup;      // its entry form
+    // A family with an entry form of its own (delivery notes, invoices): the register opens it
+    // on the header put into insert or edit (or a closed one to look at) instead of the stock
+    // documents' form, and shows the register again when it returns. Empty: TFormulSkladVstup.
+    std::function<void(TFormulSkladGrid&, TFormulSkladVstup::Stranka)> otevriVstup;
     QString menuUzavreni = QStringLiteral("&Uzavři");
+    // The ranges by the date of issue and by the issuer; empty: no such item.
     QString menuRozsahDatum = QStringLiteral("&Datum_Vystav");
     QString menuRozsahVystavil = QStringLiteral("&Vystavil - filtr");
+    // How "&Oprava" and "&Smazat" refuse a closed document.
+    QString textOpravyUzavreneho; // empty: doklad::texty::UzavrenyUcet
+    QString titulekUzavreneho = QStringLiteral("Varování");
     QString menuFunkce = QStringLiteral("F&unkce");
     // "&Tisk": the document, the list, the item report, the check, in this order unless
     // `kontrolaPredPolozkami`.
@@ -65,27 +76,30 @@ public:
     TDataCis& dm() const { return dm_; }
     const doklad::Rodina& rodina() const { return rizeni_->rodina(); }
     doklad::RizeniDokladu& rizeni() { return *rizeni_; }
+    // The stock documents' entry form (none when the family opens its own).
     TFormulSkladVstup& vstup() { return *vstup_; }
-    void setVybery(TFormulSkladVstup::Vybery v) { vstup_->setVybery(std::move(v)); }
+    void setVybery(TFormulSkladVstup::Vybery v) {
+        if (vstup_) vstup_->setVybery(std::move(v));
+    }
 
     void openRegister() override;
     void closeRegister() override;
 
     // ---- commands
     void ClickNovyZaznam();
-    void Oprava1Click();
-    void MenuClickPolozky();
+    virtual void Oprava1Click();
+    virtual void MenuClickPolozky();
     void Smazat1Click();
     void MenuUzavreniClick();
     void MenuClickRozsahCisUctu();
     void MenuRozsahDatVystClick();
     void MenuRozsahVystavil1Click();
-    void Dodaclist1Click();
+    virtual void Dodaclist1Click();
     void SeznamDL1Click();
     void MenuTiskPolozekClick();
     void MenuKontrolaClick();
     void Export1Click();
-    void Import1Click();
+    virtual void Import1Click();
     // The reversal of the current document after its question, through the family's closing
     // holder; a document not closed is refused.
     void MenuStornoClick();
@@ -114,21 +128,28 @@ protected:
     bool vlastniDoklad(const QString& text);
     void obnov();
     Table& polozky() const;
-    sklad::UzavreniDokladu& uzavreniDokladu() { return *uzavreni_; }
-
-    // The register's questions by a header field, each with its user text bound:
-    // "&Hledej": the question ("Hledání"), the first header whose field equals the answer read
-    // as the field's value; "&Rozsah" by a text field: the question ("Rozsah") and the filter of
-    // the texts beginning with the answer, case ignored; by a date or money field: the period or
-    // price-range dialog and the filter between its bounds.
+    // The ranges of a family's own items, each removing the previous filter first and showing
+    // the filter's state: the field in the period the user gives, within the amounts he gives,
+    // or starting with the text he answers to `otazka` (ignoring case). The values are literals
+    // of the filter, never its text.
+    void rozsahObdobi(const QString& pole);
+    void rozsahCastky(const QString& pole);
+    void rozsahZacatek(const QString& pole, const QString& otazka);
+    // "&Hledej" by a header field: the question ("Hledání"), the first header whose field
+    // equals the answer read as the field's value.
     void hledejPole(const QString& pole, const QString& otazka);
-    void rozsahTextu(const QString& pole, const QString& otazka);
-    void rozsahData(const QString& pole);
-    void rozsahCeny(const QString& pole);
     // Prints `tabulka` with the template (+ the character-printing suffix); `detail`, when
     // given, is the item detail of every record; `jeden` prints only the current one.
     void tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden);
+    // Prints document `cislo` of the family as its print command does (tisk_dokladu.h), with
+    // another template when given and the variant when given: `kopie` copies, in the preview
+    // or on the settings' printer; what stops it is shown.
+    void tiskniDoklad(const doklad::Rodina& rodina, int cislo, const QString& sablona,
+                      std::optional<QString> varianta, int kopie, bool nahled);
+    sklad::UzavreniDokladu& uzavreniDokladu() { return *uzavreni_; }
 
+    // Opens the entry form on the page (the family's opener, else the stock documents' form)
+    // and shows the register again as stored.
     void otevriVstup(TFormulSkladVstup::Stranka stranka);
     const PopisRegistru& popis() const { return popis_; }
 

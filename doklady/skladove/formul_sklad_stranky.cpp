@@ -69,9 +69,13 @@ void TFormulSkladVstup::stavbaHlavicky() {
     TabSheetHlavicka = new QWidget(PageControl);
     PageControl->addWidget(TabSheetHlavicka);
     auto* v = new QVBoxLayout(TabSheetHlavicka);
+    auto* sloupce = new QHBoxLayout;
+    v->addLayout(sloupce);
     auto* f = new QFormLayout;
-    v->addLayout(f);
-    auto pole = [&](const char* nazev, const QString& popisek, const QString& hint) {
+    sloupce->addLayout(f, 1);
+    // A field the family's header lacks has no box.
+    auto pole = [&](const char* nazev, const QString& popisek, const QString& hint) -> EditBox* {
+        if (h.fieldIndex(QString::fromLatin1(nazev)) < 0) return nullptr;
         const FieldDef& def = h.fieldDef(h.fieldIndex(QString::fromLatin1(nazev)));
         EditBox* b = box(def, TabSheetHlavicka, hint);
         // The dates of the header are days: their time of day is not entered.
@@ -95,15 +99,24 @@ void TFormulSkladVstup::stavbaHlavicky() {
     ComboVystavil->setStatusTip(QStringLiteral("Vystavil, F3 seznam zaměstnanců"));
     f->addRow(QStringLiteral("Vystavil"), ComboVystavil);
     hlavicka_.add(QStringLiteral("Vystavil"), ComboVystavil);
+    const QByteArray vystaveni = r_.rodina().poleVystaveni.toLatin1();
+    const QByteArray plneni = r_.rodina().polePlneni.toLatin1();
     EditDatVystaveni =
-        pole("Dat_Vystaveni", QStringLiteral("Vystavení"), QStringLiteral("Datum vystavení"));
-    EditDatPlneni =
-        pole("Dat_Plneni", QStringLiteral("Datum plnění"), QStringLiteral("Datum příjmu na sklad"));
-    if (!popis_.popisekSkladu.isEmpty()) {
-        EditSklad = pole("Cis_Sklad", popis_.popisekSkladu, popis_.napovedaSkladu);
-        EditSklad->setChooser(true);
-    }
-    if (popis_.poleDodavatele.isEmpty()) {
+        pole(vystaveni.constData(), QStringLiteral("Vystavení"), QStringLiteral("Datum vystavení"));
+    EditDatPlneni = pole(plneni.constData(), QStringLiteral("Datum plnění"),
+                         popis_.odberatel ? QStringLiteral("Datum uskutečnění zdanitelného plnění")
+                                          : QStringLiteral("Datum příjmu na sklad"));
+    const QByteArray sklad = r_.vlastnosti().poleSkladuHlavicky.toLatin1();
+    // A family without the warehouse's caption names no warehouse on its header.
+    if (!popis_.popisekSkladu.isEmpty())
+        EditSklad = pole(sklad.constData(), popis_.popisekSkladu, popis_.napovedaSkladu);
+    if (EditSklad) EditSklad->setChooser(true);
+    if (popis_.odberatel) {
+        // The customer and its terms in a column of their own.
+        auto* f2 = new QFormLayout;
+        sloupce->addLayout(f2, 1);
+        stavbaOdberatele(f2);
+    } else if (popis_.poleDodavatele.isEmpty()) {
         EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název skladu"));
         EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
         auto* mesto = new QHBoxLayout;
@@ -115,13 +128,8 @@ void TFormulSkladVstup::stavbaHlavicky() {
         EditTelefon = pole("Telefon", QStringLiteral("Telefon"), QStringLiteral("Telefon skladu"));
     } else {
         // The supplier's boxes stand in a second column beside the document's.
-        auto* sloupce = new QHBoxLayout;
-        v->removeItem(f);
-        f->setParent(nullptr);
-        sloupce->addLayout(f, 1);
         auto* fd = new QFormLayout;
         sloupce->addLayout(fd, 1);
-        v->addLayout(sloupce);
         const QString poleMeny =
             r_.rodina().vstup.dodavatel ? r_.rodina().vstup.dodavatel->poleMeny : QString();
         for (const BoxVstupu& b : popis_.poleDodavatele) {
@@ -173,8 +181,8 @@ void TFormulSkladVstup::stavbaHlavicky() {
 
     auto* tl = new QHBoxLayout;
     v->addLayout(tl);
-    ButtonUzavreni = tlacitko(popis_.tlacitkoUzavreni, TabSheetHlavicka, tl);
-    ButtonUzavreni->setVisible(!popis_.tlacitkoUzavreni.isEmpty());
+    ButtonUzavreni = tlacitko(popis_.popisekUzavreni, TabSheetHlavicka, tl);
+    ButtonUzavreni->setVisible(!popis_.popisekUzavreni.isEmpty());
     ButtonPolozky = tlacitko(QStringLiteral("&Položky"), TabSheetHlavicka, tl);
     ButtonOk = tlacitko(QStringLiteral("&Ok"), TabSheetHlavicka, tl);
     ButtonZrus = tlacitko(QStringLiteral("&Zruš"), TabSheetHlavicka, tl);
@@ -207,8 +215,84 @@ void TFormulSkladVstup::stavbaHlavicky() {
     for (QWidget* w : {static_cast<QWidget*>(EditCisUctu->lineEdit()),
                        static_cast<QWidget*>(ComboDruh), static_cast<QWidget*>(ComboVystavil)})
         w->installEventFilter(this);
+    if (ComboDealer) ComboDealer->installEventFilter(this);
     for (QLineEdit* e : TabSheetHlavicka->findChildren<QLineEdit*>())
         e->installEventFilter(this);
+}
+
+// The customer of a sales header with its address and accounting unit, then its payment terms,
+// dealer, currency and rebate mode.
+void TFormulSkladVstup::stavbaOdberatele(QFormLayout* f) {
+    Table& h = r_.hlavicka();
+    // A field the family's header lacks has no box.
+    auto pole = [&](const char* nazev, const QString& popisek, const QString& hint) -> EditBox* {
+        if (h.fieldIndex(QString::fromLatin1(nazev)) < 0) return nullptr;
+        const FieldDef& def = h.fieldDef(h.fieldIndex(QString::fromLatin1(nazev)));
+        EditBox* b = box(def, TabSheetHlavicka, hint);
+        if (def.kind == FieldKind::Timestamp) b->setKind(EditBox::Kind::Date);
+        hlavicka_.add(QString::fromLatin1(nazev), b);
+        if (!popisek.isEmpty()) f->addRow(popisek, b);
+        return b;
+    };
+    auto vedle = [&](const QString& popisek, std::initializer_list<QWidget*> w) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* x : w)
+            if (x) l->addWidget(x, x == *w.begin() ? 0 : 1);
+        f->addRow(popisek, l);
+    };
+    EditZkrNazev = pole("Zkr_Nazev", QStringLiteral("Odběratel"),
+                        QStringLiteral("Zkrácený název odběratele, F3 seznam firem"));
+    EditZkrNazev->setChooser(true);
+    EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název odběratele"));
+    EditJmeno = pole("Jmeno", QStringLiteral("Jméno"), QStringLiteral("Druhý řádek názvu"));
+    EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice odběratele"));
+    EditPSC = pole("PSC", QString(), QStringLiteral("PSČ odběratele"));
+    EditMesto = pole("Mesto", QString(), QStringLiteral("Město odběratele"));
+    vedle(QStringLiteral("PSČ / Město"), {EditPSC, EditMesto});
+    EditICO = pole("ICO", QString(), QStringLiteral("IČO odběratele"));
+    EditDIC = pole("DIC", QString(), QStringLiteral("DIČ odběratele"));
+    vedle(QStringLiteral("IČO / DIČ"), {EditICO, EditDIC});
+    EditUJNaz1 =
+        pole("UJ_Naz1", QStringLiteral("Účetní jednotka"), QStringLiteral("Název účetní jednotky"));
+    EditUJNaz1->setReadOnly(true);
+    EditSkonto = pole("PC_Skonto", QString(), QStringLiteral("Kód platebních podmínek"));
+    EditSplatnost = pole("Splatnost", QString(), QStringLiteral("Počet dní splatnosti"));
+    EditDatSplatnosti = pole(r_.vlastnosti().odberatel.poleSplatnosti.toLatin1().constData(),
+                             QString(), QStringLiteral("Datum splatnosti"));
+    vedle(QStringLiteral("Podmínky / dní / splatnost"),
+          {EditSkonto, EditSplatnost, EditDatSplatnosti});
+    ComboZpusPl = new QComboBox(TabSheetHlavicka);
+    ComboZpusPl->setEditable(true);
+    ComboZpusPl->addItems({QStringLiteral("Převodní příkaz"), QStringLiteral("Hotově"),
+                           QStringLiteral("Na dobírku"), QStringLiteral("Kompenzace")});
+    ComboZpusPl->setStatusTip(QStringLiteral("Způsob platby"));
+    f->addRow(QStringLiteral("Způsob platby"), ComboZpusPl);
+    hlavicka_.add(QStringLiteral("Zpus_Pl"), ComboZpusPl);
+    ComboDealer = new QComboBox(TabSheetHlavicka);
+    ComboDealer->setEditable(true);
+    ComboDealer->setStatusTip(QStringLiteral("Vyskladnil, F3 seznam zaměstnanců"));
+    f->addRow(QStringLiteral("Vyskladnil"), ComboDealer);
+    hlavicka_.add(QStringLiteral("Dealer"), ComboDealer);
+    EditKodMeny =
+        pole("Kod_Meny", QStringLiteral("Měna"), QStringLiteral("Cizí měna, prázdná = Kč"));
+    ComboZpRabat = new QComboBox(TabSheetHlavicka);
+    ComboZpRabat->addItems({QStringLiteral("RS"), QStringLiteral("PS")});
+    ComboZpRabat->setToolTip(QStringLiteral("RS rabat dle rabatové skupiny, PS pevný rabat"));
+    ComboZpRabat->setStatusTip(QStringLiteral("Způsob rabatu"));
+    hlavicka_.add(QStringLiteral("Zp_Rabat"), ComboZpRabat);
+    EditRabatHlavicky = pole("Rabat", QString(), QStringLiteral("Pevný rabat v procentech"));
+    vedle(QStringLiteral("Rabat"), {ComboZpRabat, EditRabatHlavicky});
+    EditZakazka = pole("Zakazka", QStringLiteral("Zakázka"), QStringLiteral("Číslo zakázky"));
+    pole("Zpus_Dopr", QStringLiteral("Doprava"), QStringLiteral("Způsob dopravy"));
+
+    connect(EditZkrNazev, &EditBox::chooserRequested, this, [this] {
+        if (vyberOdberatele_ && vyberOdberatele_(EditZkrNazev->text()) && r_.dm().TableFir) {
+            EditZkrNazev->setText(r_.dm().TableFir->field(QStringLiteral("Zkr_nazev")).asString());
+            ExitFirma();
+        }
+    });
+    connect(ComboZpRabat, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { EditRabatHlavicky->setReadOnly(t != QLatin1String("PS")); });
 }
 
 void TFormulSkladVstup::stavbaPolozek() {
@@ -270,30 +354,41 @@ void TFormulSkladVstup::stavbaPolozek() {
                        QStringLiteral("Množství, Enter ukončí položku"));
     pridej(QStringLiteral("Množství"), EditMnozstvi);
     LabelDisponMn = new QLabel(TabSheetPolozky);
-    pridej(QStringLiteral("Disponibilní množství"), LabelDisponMn, 1);
+    pridej(popis_.popisekDispon, LabelDisponMn, 1);
     ++radek;
-    for (int i = 0; i < popis_.boxyCen.size(); ++i) {
-        const BoxVstupu& b = popis_.boxyCen[i];
-        EditBox* e = box(def(b.pole), TabSheetPolozky, b.napoveda);
-        pridej(b.popisek, e, i % 2);
-        if (i % 2) ++radek;
-        BoxyCen.insert(b.pole, e);
+    QList<PopisVstupu::BoxPolozky> boxy = popis_.boxyPolozky;
+    if (boxy.isEmpty())
+        boxy = {{QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"),
+                 QStringLiteral("Zobrazovaná cena")},
+                {QStringLiteral("Rabat"), QStringLiteral("Rabat"),
+                 QStringLiteral("Rabat v procentech")},
+                {QStringLiteral("Cena_Skl"), QStringLiteral("Sklad.cena"),
+                 QStringLiteral("Za jakou skladovou cenu bude výrobek oficiálně přijímán")}};
+    for (int i = 0; i < boxy.size(); ++i) {
+        if (i > 0 && i % 2 == 0) ++radek;
+        if (p.fieldIndex(boxy[i].pole) < 0) continue;
+        EditBox* b = box(def(boxy[i].pole), TabSheetPolozky, boxy[i].napoveda);
+        pridej(boxy[i].popisek, b, i % 2);
         // The price and rebate boxes are skipped by Tab.
-        e->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+        b->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+        boxyPolozky.append({boxy[i].pole, b});
+        if (boxy[i].pole == QLatin1String("Cena_Zobr")) EditCenaZobr = b;
+        if (boxy[i].pole == QLatin1String("Rabat")) EditRabat = b;
+        if (boxy[i].pole == QLatin1String("Cena_Skl")) EditCenaSkl = b;
     }
-    if (popis_.boxyCen.size() % 2) ++radek;
-    EditCenaZobr = boxCeny(QStringLiteral("Cena_Zobr"));
-    EditRabat = boxCeny(QStringLiteral("Rabat"));
-    EditCenaSkl = boxCeny(QStringLiteral("Cena_Skl"));
-    for (int i = 0; i < popis_.souctyHlavicky.size(); ++i) {
+    ++radek;
+    QList<QPair<QString, QString>> soucty = popis_.souctyHlavicky;
+    if (soucty.isEmpty())
+        soucty = {{QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena C")},
+                  {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Zobr.cena C")}};
+    for (int i = 0; i < soucty.size(); ++i) {
+        if (i > 0 && i % 2 == 0) ++radek;
         auto* l = new QLabel(TabSheetPolozky);
-        pridej(popis_.souctyHlavicky[i].popisek, l, i % 2);
-        if (i % 2) ++radek;
-        LabelySouctu << l;
+        pridej(soucty[i].second, l, i % 2);
+        labelySouctu.append({soucty[i].first, l});
+        if (soucty[i].first == QLatin1String("Cena_SklCelk")) LabelSklCenaC = l;
+        if (soucty[i].first == QLatin1String("Cena_ZobrCelk")) LabelZobrCenaC = l;
     }
-    if (popis_.souctyHlavicky.size() % 2) ++radek;
-    LabelSklCenaC = LabelySouctu.value(0);
-    LabelZobrCenaC = LabelySouctu.value(1);
 
     polozka_.add(QStringLiteral("Nazev"), EditNazevPol);
     polozka_.add(QStringLiteral("Kod_Ozn1"), EditKodOzn1);
@@ -326,10 +421,12 @@ void TFormulSkladVstup::stavbaPolozek() {
     ButtonZrusPol = tlacitko(QStringLiteral("&Zruš"), TabSheetPolozky, nav);
     auto* tl = new QHBoxLayout;
     v->addLayout(tl);
+    ButtonVlozPol = tlacitko(QStringLiteral("Vlož pol."), TabSheetPolozky, tl);
+    ButtonVlozPol->setVisible(popis_.vlozPolozku);
     ButtonPrecisluj = tlacitko(QStringLiteral("&Přečíslování"), TabSheetPolozky, tl);
     ButtonHlavicka = tlacitko(QStringLiteral("&Hlavička"), TabSheetPolozky, tl);
-    ButtonUzavreniPol = tlacitko(popis_.tlacitkoUzavreni, TabSheetPolozky, tl);
-    ButtonUzavreniPol->setVisible(!popis_.tlacitkoUzavreni.isEmpty());
+    ButtonUzavreniPol = tlacitko(popis_.popisekUzavreni, TabSheetPolozky, tl);
+    ButtonUzavreniPol->setVisible(!popis_.popisekUzavreni.isEmpty());
     ButtonOkPol = tlacitko(QStringLiteral("&Ok"), TabSheetPolozky, tl);
     StatusBar2 = new StatusBar(3, TabSheetPolozky);
     StatusBar2->showHintsIn(0);
@@ -340,6 +437,7 @@ void TFormulSkladVstup::stavbaPolozek() {
     connect(ButtonOpravPol, &QPushButton::clicked, this, [this] { ClickOpravPol(); });
     connect(ButtonUlozPol, &QPushButton::clicked, this, [this] { ClickUlozPol(); });
     connect(ButtonZrusPol, &QPushButton::clicked, this, [this] { ClickZrusPol(); });
+    connect(ButtonVlozPol, &QPushButton::clicked, this, [this] { Btn_VlozPolClick(); });
     connect(ButtonPrecisluj, &QPushButton::clicked, this, [this] { ButtonPrecislujClick(); });
     connect(ButtonHlavicka, &QPushButton::clicked, this, [this] { ButtonHlavickaClick(); });
     connect(ButtonUzavreniPol, &QPushButton::clicked, this, [this] { ClickUzavriDoklad(); });

@@ -6,12 +6,14 @@
 #include "datagrid.h"
 #include "dodavatel.h"
 #include "editbox.h"
+#include "formul_ucty_vstup_komp.h"
 #include "grid_model.h"
 #include "platform.h"
 #include "register.h"
 #include "rodina.h"
 #include "statusbar.h"
 #include "table.h"
+#include "util/numeric.h"
 #include "util/text_utils.h"
 #include "uzavreni.h"
 #include "zauctovani.h"
@@ -80,6 +82,13 @@ TFormulSkladVstup::TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::functio
 
 TFormulSkladVstup::~TFormulSkladVstup() = default;
 
+QString TFormulSkladVstup::typDruhu() const {
+    const QString typ = popis_.poleTypuDruhu.isEmpty()
+                            ? QString()
+                            : sklad::textPole(r_.hlavicka(), popis_.poleTypuDruhu).trimmed();
+    return typ.isEmpty() ? r_.rodina().typUctu : typ;
+}
+
 QString TFormulSkladVstup::poleKlice() const {
     const QString k = r_.nastaveni().HlKlicVyr.trimmed();
     return k.isEmpty() ? QStringLiteral("CIS_VYR") : k;
@@ -93,6 +102,16 @@ void TFormulSkladVstup::nactiHlavicku() {
     EditHlavicka->setPlainText(QString::fromUtf8(h.field(QStringLiteral("Hlavicka")).asBytes()));
     EditCisUctu->setReadOnly(!r_.cisloEditovatelne());
     ComboDruh->setEnabled(r_.cisloEditovatelne());
+    // A closed document is only looked at.
+    const bool uzavreny = r_.uzavren();
+    for (EditBox* b : TabSheetHlavicka->findChildren<EditBox*>())
+        if (b != EditCisUctu && b != EditUJNaz1) b->setReadOnly(uzavreny);
+    for (QComboBox* c : TabSheetHlavicka->findChildren<QComboBox*>())
+        if (c != ComboDruh) c->setEnabled(!uzavreny);
+    EditHlavicka->setReadOnly(uzavreny);
+    ButtonUzavreni->setEnabled(!uzavreny);
+    if (EditRabatHlavicky && !uzavreny)
+        EditRabatHlavicky->setReadOnly(ComboZpRabat->currentText() != QLatin1String("PS"));
     zvyrazniPopisDruhu();
     ukazSoucty();
     StatusBar1->showState(1, cilHlavicky_->state());
@@ -130,8 +149,8 @@ void TFormulSkladVstup::nactiPolozku() {
     const QString klic = sklad::textPole(p, poleKlice());
     EditVyrobek->setText(ma && klic != QLatin1String("0") ? klic : QString());
     EditMnozstvi->setText(castka("Mnozstvi"));
-    for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
-        i.value()->setText(castka(i.key().toLatin1().constData()));
+    for (const auto& [nazev, b] : boxyPolozky)
+        b->setText(ma ? textCastky(sklad::castkaPole(p, nazev)) : QString());
     ukazSoucty();
     ukazRezim();
     ukazDisponibilni();
@@ -163,15 +182,15 @@ bool TFormulSkladVstup::ulozPolozkuZBoxu() {
 
 doklad::PoleVstupu TFormulSkladVstup::pole() const {
     doklad::PoleVstupu v{{QStringLiteral("Mnozstvi"), EditMnozstvi->text()}};
-    for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
-        v.nastav(i.key(), i.value()->text());
+    for (const auto& [nazev, b] : boxyPolozky)
+        v.nastav(nazev, b->text());
     return v;
 }
 
 void TFormulSkladVstup::ukazSoucty() {
     Table& h = r_.hlavicka();
-    for (int i = 0; i < LabelySouctu.size(); ++i)
-        LabelySouctu[i]->setText(textCastky(sklad::castkaPole(h, popis_.souctyHlavicky[i].pole)));
+    for (const auto& [nazev, l] : labelySouctu)
+        l->setText(textCastky(sklad::castkaPole(h, nazev)));
 }
 
 void TFormulSkladVstup::ukazDisponibilni() {
@@ -200,17 +219,19 @@ void TFormulSkladVstup::ukazRezim() {
     const bool otevrene = oprava || (nova && maVyrobek);
     for (EditBox* b : {EditMnozstvi, EditMJ, EditKodOzn1, EditKodOzn2})
         b->setReadOnly(!otevrene);
-    for (EditBox* b : BoxyCen)
+    for (const auto& [nazev, b] : boxyPolozky)
         b->setReadOnly(!otevrene);
     ComboSkladPol->setEnabled(otevrene);
     for (QPushButton* b : {ButtonNovaPol, ButtonSmazatPol, ButtonOpravPol, ButtonPrecisluj,
-                           ButtonHlavicka, ButtonUzavreniPol, ButtonOkPol})
+                           ButtonHlavicka, ButtonUzavreniPol, ButtonOkPol, ButtonVlozPol})
         b->setEnabled(prohlizeni);
+    // A closed document is only looked at.
+    for (QPushButton* b : {ButtonPrecisluj, ButtonUzavreniPol, ButtonVlozPol})
+        if (r_.uzavren()) b->setEnabled(false);
     const bool otevreny = !r_.uzavren() || r_.jenCeny();
     ButtonSmazatPol->setEnabled(!r_.uzavren() && (prohlizeni || nova));
     ButtonNovaPol->setEnabled(prohlizeni && otevreny);
     ButtonOpravPol->setEnabled(prohlizeni && otevreny);
-    ButtonPrecisluj->setEnabled(prohlizeni && !r_.uzavren());
     ButtonUlozPol->setEnabled(!prohlizeni);
     ButtonZrusPol->setEnabled(!prohlizeni);
     GridPolozky->setEnabled(prohlizeni);
@@ -226,7 +247,7 @@ void TFormulSkladVstup::nactiDruhy() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    druhy.setRange({r_.rodina().typUctu}, {r_.rodina().typUctu});
+    druhy.setRange({typDruhu()}, {typDruhu()});
     for (druhy.first(); !druhy.eof() && druhy.hasRecord(); druhy.next())
         ComboDruh->addItem(druhy.field(QStringLiteral("Druh")).asString());
     ComboDruh->setCurrentText(aktualni);
@@ -236,7 +257,7 @@ void TFormulSkladVstup::zvyrazniPopisDruhu() {
     Table druhy(r_.dm().database(), QStringLiteral("Ciselnik\\Druhy_uctu"));
     druhy.setIndexName(QString());
     druhy.open();
-    const bool nalezen = druhy.findKey({r_.rodina().typUctu, ComboDruh->currentText()});
+    const bool nalezen = druhy.findKey({typDruhu(), ComboDruh->currentText()});
     LabelPopisDruhu->setText(nalezen ? druhy.field(QStringLiteral("Popis")).asString() : QString());
 }
 
@@ -248,6 +269,13 @@ void TFormulSkladVstup::nactiZamestnance() {
     for (z.first(); !z.eof() && z.hasRecord(); z.next())
         ComboVystavil->addItem(z.field(QStringLiteral("Prijmeni")).asString());
     ComboVystavil->setCurrentText(aktualni);
+    if (ComboDealer) {
+        const QString dealer = ComboDealer->currentText();
+        ComboDealer->clear();
+        for (int i = 0; i < ComboVystavil->count(); ++i)
+            ComboDealer->addItem(ComboVystavil->itemText(i));
+        ComboDealer->setCurrentText(dealer);
+    }
 }
 
 void TFormulSkladVstup::nactiSklady() {
@@ -261,7 +289,7 @@ void TFormulSkladVstup::nactiSklady() {
 // ---- opening -----------------------------------------------------------------------------------
 
 void TFormulSkladVstup::otevri(Stranka stranka) {
-    rusi_ = zavira_ = uzavreno_ = false;
+    rusi_ = zavira_ = uzavreno_ = mnozstviJenOdlozeno_ = false;
     setWindowTitle(popis_.titulek);
     nactiDruhy();
     nactiZamestnance();
@@ -317,7 +345,14 @@ void TFormulSkladVstup::ExitDruhCeny() {
 }
 
 void TFormulSkladVstup::ExitFirma() {
-    if (rusi_ || r_.uzavren() || !EditNazev || popis_.poleDodavatele.isEmpty()) return;
+    if (popis_.poleDodavatele.isEmpty())
+        prenosOdberatele();
+    else
+        prenosDodavatele();
+}
+
+void TFormulSkladVstup::prenosDodavatele() {
+    if (rusi_ || r_.uzavren() || !EditNazev) return;
     Table& h = r_.hlavicka();
     if (!upravovana(h)) {
         if (!hlavicka_.modified()) return;
@@ -376,7 +411,7 @@ void TFormulSkladVstup::vyberSkladu(EditBox* box) {
 }
 
 void TFormulSkladVstup::PrenosSkladu() {
-    prenosSkladu(EditSklad, false);
+    if (EditSklad) prenosSkladu(EditSklad, false);
 }
 
 void TFormulSkladVstup::PrenosCilovehoSkladu() {
@@ -417,6 +452,8 @@ void TFormulSkladVstup::ButtonPolozkyClick() {
     // The items page shows the header's items and keeps the header in edit for its totals.
     if ((!r_.uzavren() || r_.jenCeny()) && r_.hlavicka().state() == TableState::Browse)
         r_.hlavicka().edit();
+    // A sales document's items page is captioned by its customer.
+    if (popis_.odberatel) setWindowTitle(sklad::textPole(r_.hlavicka(), QStringLiteral("Nazev")));
     nactiPolozku();
     PageControl->setCurrentWidget(TabSheetPolozky);
     EditPorCis->setText(QString::number(r_.dalsiPorCis()));
@@ -458,7 +495,7 @@ void TFormulSkladVstup::EnterPorCis() {
     nactiPolozku();
     if (v == RizeniDokladu::PorCisVysledek::Oprava) {
         ukazDisponibilni();
-        EditMnozstvi->lineEdit()->setFocus();
+        doMnozstvi();
     } else if (v == RizeniDokladu::PorCisVysledek::Nova) {
         EditVyrobek->lineEdit()->setFocus();
     } else {
@@ -479,7 +516,7 @@ void TFormulSkladVstup::ExitVyrobek() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ExitNazev() {
@@ -493,7 +530,7 @@ void TFormulSkladVstup::ExitNazev() {
     }
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::VyberVyrobku() {
@@ -502,7 +539,55 @@ void TFormulSkladVstup::VyberVyrobku() {
     if (!r_.NactiVyrobek(EditVyrobek->text().trimmed(), true)) return;
     nactiPolozku();
     ukazDisponibilni();
+    doMnozstvi();
+}
+
+// The quantity box takes the focus with its text selected: what is typed replaces it.
+void TFormulSkladVstup::doMnozstvi() {
     EditMnozstvi->lineEdit()->setFocus();
+    EditMnozstvi->lineEdit()->selectAll();
+}
+
+bool TFormulSkladVstup::maKomponenty() const {
+    if (!popis_.komponenty) return false;
+    const qint64 vyr = sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr"));
+    if (vyr == 0) return false;
+    Table& recept = r_.soukroma(QStringLiteral("Ciselnik\\Vyr_Komp"));
+    recept.setRange({vyr}, {vyr});
+    recept.first();
+    return recept.hasRecord();
+}
+
+void TFormulSkladVstup::VstupMnozstvi() {
+    r_.vstupDoMnozstvi();
+    Table& p = r_.polozky();
+    if (!vyberVariant_ || r_.rodina().vstup.varianty.isEmpty() || !upravovana(p)) return;
+    const qint64 vyr = sklad::cisloPole(p, QStringLiteral("Cis_Vyr"));
+    if (vyr == 0 || !MaVarianty(r_.dm().database(), vyr)) return;
+    const PolozkaVariant v{QString::number(sklad::cisloPole(p, QStringLiteral("CIS_UCTU"))),
+                           int(sklad::cisloPole(p, QStringLiteral("PorCis"))), vyr};
+    // The dialog's total becomes the quantity; its lines are saved by the dialog.
+    if (const std::optional<Decimal> celkem = vyberVariant_(v))
+        EditMnozstvi->setText(textCastky(*celkem));
+}
+
+bool TFormulSkladVstup::KomponentyPolozky() {
+    Table& p = r_.polozky();
+    if (!popis_.komponenty || !upravovana(p) || !maKomponenty()) return false;
+    const doklad::PolozkaKomponent cil{sklad::cisloPole(p, QStringLiteral("CIS_UCTU")),
+                                       int(sklad::cisloPole(p, QStringLiteral("PorCis"))),
+                                       sklad::cisloPole(p, QStringLiteral("Cis_Vyr"))};
+    TFormulUctyVstupKomp dialog(r_.dm().database(), *popis_.komponenty, cil,
+                                TextNaCastku(EditMnozstvi->text()), poleKlice(), this);
+    if (dialog.spust() != QDialog::Accepted) return false;
+    QString chyba;
+    if (!doklad::PrevezmiKomponenty(r_.dm().database(), p, *popis_.komponenty, cil, dialog.radky(),
+                                    r_.nastaveni().MBCenaPol, poleKlice(), &chyba)) {
+        Platform::current().error(chyba);
+        return false;
+    }
+    nactiPolozku();
+    return true;
 }
 
 void TFormulSkladVstup::EnterMnozstvi() {
@@ -511,9 +596,14 @@ void TFormulSkladVstup::EnterMnozstvi() {
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     // The boxes show what the quantity changed (a quantity rebate) before they are saved.
     nactiPolozku();
-    if (r_.jenCeny() && !popis_.boxyCen.isEmpty()) {
+    // A mixed product's Enter only moves on: leaving the box opens its components.
+    if (maKomponenty()) {
+        focusNextChild();
+        return;
+    }
+    if (r_.jenCeny() && !boxyPolozky.isEmpty()) {
         // Price-only mode: Enter goes on to the first price.
-        boxCeny(popis_.boxyCen.first().pole)->lineEdit()->setFocus();
+        boxyPolozky.first().second->lineEdit()->setFocus();
         return;
     }
     if (!r_.ClickUlozPol(pole())) {
@@ -527,29 +617,30 @@ void TFormulSkladVstup::EnterMnozstvi() {
 
 void TFormulSkladVstup::ExitMnozstvi() {
     if (rusi_ || !upravovana(r_.polozky())) return;
-    // A new line without its product yet has no quantity to price.
+    // A line without its product yet (the next one Enter started) has nothing to compute.
     if (sklad::cisloPole(r_.polozky(), QStringLiteral("Cis_Vyr")) == 0) return;
+    KomponentyPolozky();
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
     ukazDisponibilni();
     nactiPolozku();
 }
 
-void TFormulSkladVstup::ExitCena(const QString& pole) {
-    if (rusi_ || !upravovana(r_.polozky())) return;
-    r_.opustenoPole(pole, this->pole());
-    nactiPolozku();
-}
-
 void TFormulSkladVstup::ExitCenaZobr() {
-    ExitCena(QStringLiteral("Cena_Zobr"));
+    ExitBoxPolozky(QStringLiteral("Cena_Zobr"));
 }
 
 void TFormulSkladVstup::ExitRabat() {
-    ExitCena(QStringLiteral("Rabat"));
+    ExitBoxPolozky(QStringLiteral("Rabat"));
 }
 
 void TFormulSkladVstup::ExitCenaSkl() {
-    ExitCena(QStringLiteral("Cena_Skl"));
+    ExitBoxPolozky(QStringLiteral("Cena_Skl"));
+}
+
+void TFormulSkladVstup::ExitBoxPolozky(const QString& nazev) {
+    if (rusi_ || !upravovana(r_.polozky())) return;
+    r_.opustenoPole(nazev, pole());
+    nactiPolozku();
 }
 
 void TFormulSkladVstup::ClickNovaPol() {
@@ -559,11 +650,20 @@ void TFormulSkladVstup::ClickNovaPol() {
     EditVyrobek->lineEdit()->setFocus();
 }
 
+void TFormulSkladVstup::Btn_VlozPolClick() {
+    if (!r_.VlozPredPolozku()) {
+        nactiPolozku();
+        return;
+    }
+    nactiPolozku();
+    EditVyrobek->lineEdit()->setFocus();
+}
+
 void TFormulSkladVstup::ClickOpravPol() {
     if (!r_.OpravPolozku()) return;
     nactiPolozku();
     ukazDisponibilni();
-    EditMnozstvi->lineEdit()->setFocus();
+    doMnozstvi();
 }
 
 void TFormulSkladVstup::ClickUlozPol() {
@@ -599,6 +699,55 @@ void TFormulSkladVstup::ButtonHlavickaClick() {
     EditDatVystaveni->lineEdit()->setFocus();
 }
 
+// ---- the customer and terms of a sales header --------------------------------------------------
+
+void TFormulSkladVstup::prenosOdberatele() {
+    if (rusi_ || !EditZkrNazev || r_.uzavren()) return;
+    Table& h = r_.hlavicka();
+    const QString text = EditZkrNazev->text().trimmed();
+    if (text.isEmpty()) return;
+    // The customer already taken stays as the user may have changed it.
+    if (sklad::textPole(h, QStringLiteral("Zkr_Nazev")).trimmed() == text &&
+        sklad::cisloPole(h, QStringLiteral("Cis_Firmy")) != 0)
+        return;
+    bool nalezen = r_.NajdiOdberatele(text);
+    if (!nalezen && vyberOdberatele_) nalezen = vyberOdberatele_(text);
+    if (!nalezen) {
+        Platform::current().warning(doklad::texty::OdberatelNenalezen, QStringLiteral("Varování"));
+        EditZkrNazev->lineEdit()->setFocus();
+        return;
+    }
+    if (!upravovana(h)) h.edit();
+    if (!ulozHlavickuZBoxu()) return;
+    r_.PrevezmiOdberatele();
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::ExitDatVystaveni() {
+    if (rusi_ || !EditDatSplatnosti || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.ZmenaSplatnosti();
+    hlavicka_.load();
+}
+
+void TFormulSkladVstup::ExitSplatnost() {
+    ExitDatVystaveni();
+}
+
+void TFormulSkladVstup::ExitDatSplatnosti() {
+    if (rusi_ || !EditDatSplatnosti || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.ZmenaDataSplatnosti();
+    hlavicka_.load();
+}
+
+void TFormulSkladVstup::ExitSkonto() {
+    if (rusi_ || !EditSkonto || !upravovana(r_.hlavicka())) return;
+    if (!ulozHlavickuZBoxu()) return;
+    r_.PrevezmiSplatnost();
+    hlavicka_.load();
+}
+
 // ---- leaving -----------------------------------------------------------------------------------
 
 void TFormulSkladVstup::done(int result) {
@@ -623,8 +772,17 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (jeBox(EditPorCis) && !upravovana(r_.polozky()) && !r_.uzavren())
             EditPorCis->setText(QString::number(r_.dalsiPorCis()));
-        else if (jeBox(EditMnozstvi))
-            r_.vstupDoMnozstvi();
+        else if (jeBox(EditMnozstvi)) {
+            // Back from another window (a dialog, a box) the quantity is not entered anew.
+            // (The dialog VstupMnozstvi opens takes the focus again: the flag is reset first.)
+            const bool odlozeno = mnozstviJenOdlozeno_;
+            mnozstviJenOdlozeno_ = false;
+            if (!odlozeno) VstupMnozstvi();
+        } else if (EditSkonto && jeBox(EditSkonto) && upravovana(r_.hlavicka())) {
+            ulozHlavickuZBoxu();
+            r_.KontrolaKoduSplatnosti();
+            hlavicka_.load();
+        }
     } else if (event->type() == QEvent::FocusOut && !rusi_ && !zavira_ && isVisible()) {
         if (jeBox(EditCisUctu))
             ExitCisUctu();
@@ -640,12 +798,25 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
             ExitVyrobek();
         else if (jeBox(EditNazevPol))
             ExitNazev();
-        else if (jeBox(EditMnozstvi))
-            ExitMnozstvi();
+        else if (jeBox(EditMnozstvi)) {
+            const Qt::FocusReason proc = static_cast<QFocusEvent*>(event)->reason();
+            mnozstviJenOdlozeno_ =
+                proc == Qt::ActiveWindowFocusReason || proc == Qt::PopupFocusReason;
+            if (!mnozstviJenOdlozeno_) ExitMnozstvi();
+        } else if (EditZkrNazev && jeBox(EditZkrNazev))
+            ExitFirma();
+        else if (EditDatSplatnosti && jeBox(EditDatVystaveni))
+            ExitDatVystaveni();
+        else if (EditSplatnost && jeBox(EditSplatnost))
+            ExitSplatnost();
+        else if (EditDatSplatnosti && jeBox(EditDatSplatnosti))
+            ExitDatSplatnosti();
+        else if (EditSkonto && jeBox(EditSkonto))
+            ExitSkonto();
         else
-            for (auto i = BoxyCen.cbegin(); i != BoxyCen.cend(); ++i)
-                if (jeBox(i.value())) {
-                    ExitCena(i.key());
+            for (const auto& [nazev, b] : boxyPolozky)
+                if (jeBox(b)) {
+                    ExitBoxPolozky(nazev);
                     break;
                 }
     } else if (event->type() == QEvent::KeyPress) {
@@ -670,6 +841,17 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
                         r_.dm().TableDruhUctu->field(QStringLiteral("Druh")).asString());
                     ExitDruh();
                 }
+                return true;
+            }
+            if (EditZkrNazev && jeBox(EditZkrNazev)) {
+                emit EditZkrNazev->chooserRequested();
+                return true;
+            }
+            if (ComboDealer && (jeBox(ComboDealer) || watched == ComboDealer->lineEdit())) {
+                if (vybery_.zamestnanec && vybery_.zamestnanec(ComboDealer->currentText()) &&
+                    r_.dm().TableZamest)
+                    ComboDealer->setCurrentText(
+                        r_.dm().TableZamest->field(QStringLiteral("Prijmeni")).asString());
                 return true;
             }
             if (jeBox(ComboVystavil) || watched == ComboVystavil->lineEdit()) {
@@ -711,6 +893,12 @@ void TFormulSkladVstup::keyPressEvent(QKeyEvent* event) {
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+EditBox* TFormulSkladVstup::boxPolozky(const QString& pole) const {
+    for (const auto& [nazev, b] : boxyPolozky)
+        if (nazev.compare(pole, Qt::CaseInsensitive) == 0) return b;
+    return nullptr;
 }
 
 } // namespace brix

@@ -1,21 +1,28 @@
 #pragma once
-// The entry form of a stock document (receipts, issues, transfers): a header page and an items
-// page without tabs, thin over the document entry controller (rizeni_dokladu.h) configured by
-// the family's descriptor and its closing (the closing holder, uzavreni.h). The form moves what the
-// user typed into the controller, calls it and shows what it answers; every rule of numbers,
+// The entry form of a document (receipts, issues, transfers, delivery notes, issued invoices): a
+// header page and an items page without tabs, thin over the document entry controller
+// (rizeni_dokladu.h) configured by the family's descriptor and its closing (the closing holder,
+// uzavreni.h). The form's description (PopisVstupu) says what the family's pages show: a stock
+// document's warehouse address or a sales document's customer with its terms, the item's price
+// boxes, the header's totals, the components and variant dialogs, "Vlož pol.". The form moves what
+// the user typed into the controller, calls it and shows what it answers; every rule of numbers,
 // prices, totals, reservations and closing is the controller's or the posting engine's.
 
 #include "datagrid.h"
 #include "field_binding.h"
+#include "komponenty.h"
 #include "rizeni_dokladu.h"
+#include "varianty.h"
 
 #include <QDialog>
 #include <QMap>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -49,28 +56,38 @@ struct PopisVstupu {
     QString napovedaCiloveho = QStringLiteral("Číslo skladu");
     bool symboly = true; // "Var.symbol", "Zakázka", "Odkaz"
     bool kodOzn3 = false;
-    // The item's price boxes after the quantity, in order; each left runs its rule of the
-    // family's pricing (the field it edits names the rule).
-    QList<BoxVstupu> boxyCen = {
-        {QStringLiteral("Cena_Zobr"), QStringLiteral("Zobr.cena"),
-         QStringLiteral("Zobrazovaná cena")},
-        {QStringLiteral("Rabat"), QStringLiteral("Rabat"), QStringLiteral("Rabat v procentech")},
-        {QStringLiteral("Cena_Skl"), QStringLiteral("Sklad.cena"),
-         QStringLiteral("Za jakou skladovou cenu bude výrobek oficiálně přijímán")}};
-    // The header's totals shown on the items page.
-    QList<BoxVstupu> souctyHlavicky = {
-        {QStringLiteral("Cena_SklCelk"), QStringLiteral("Skl.cena C"), QString()},
-        {QStringLiteral("Cena_ZobrCelk"), QStringLiteral("Zobr.cena C"), QString()}};
     // A purchase document's supplier boxes (name, addresses, numbers, bank, terms, currency) in
     // place of the warehouse's address; the supplier's name box finds the partner
     // (ExitFirma), the currency box the currency (ExitMena). Empty: a stock document.
     QList<BoxVstupu> poleDodavatele;
-    // The closing button's caption; empty: the family is not closed from its entry form.
-    QString tlacitkoUzavreni = QStringLiteral("&Uzavření");
     QList<GridColumn> sloupcePolozek;
     // The columns hidden (and the order code's width) while products are known by another key.
     int sloupecObjCis = 1;
     QList<int> skryteBezCisla;
+    // The header of a sales document: the customer (its short name chooses it) with address and
+    // accounting unit, the payment terms and due date, dealer, currency and rebate mode, in
+    // place of the stock document's warehouse address.
+    bool odberatel = false;
+    // The item's boxes after the quantity, each editing the item field of its name. Empty: the
+    // stock document's display price, rebate and stock price.
+    struct BoxPolozky {
+        QString pole;
+        QString popisek;
+        QString napoveda;
+    };
+    QList<BoxPolozky> boxyPolozky;
+    // The header's totals the items page shows, field and caption. Empty: the stock document's.
+    QList<QPair<QString, QString>> souctyHlavicky;
+    QString popisekDispon = QStringLiteral("Disponibilní množství");
+    // The closing buttons' caption; empty: the family is not closed from its entry form.
+    QString popisekUzavreni = QStringLiteral("&Uzavření");
+    bool vlozPolozku = false; // "Vlož pol." inserts an item before the current one
+    // The header field whose value is the document type of the kinds offered (an invoice's
+    // "DruhFa": "FV" or "FZ"); empty: the family's type.
+    QString poleTypuDruhu;
+    // Where a mixed product's components are kept (the components dialog opens on the quantity);
+    // null: the family's items have none.
+    std::optional<doklad::UlozisteKomponent> komponenty;
 };
 
 // The supplier boxes a purchase document's header starts with (name with its chooser, number,
@@ -93,6 +110,12 @@ public:
         std::function<bool(const QString&)> firma;
         std::function<QString(const QString&)> mena;
     };
+    // The partner chooser of a sales header with the short name typed (TableFir current when
+    // a partner was chosen).
+    using VyberOdberatele = std::function<bool(const QString&)>;
+    // The variant dialog of an item whose product keeps variants: the item's new quantity, or
+    // null when it was cancelled.
+    using VyberVariant = std::function<std::optional<Decimal>(const PolozkaVariant&)>;
 
     // `uzavri` closes the document of the number as the family's closing holder does.
     TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
@@ -100,6 +123,8 @@ public:
     ~TFormulSkladVstup() override;
 
     void setVybery(Vybery v) { vybery_ = std::move(v); }
+    void setVyberOdberatele(VyberOdberatele v) { vyberOdberatele_ = std::move(v); }
+    void setVyberVariant(VyberVariant v) { vyberVariant_ = std::move(v); }
 
     enum class Stranka { Hlavicka, Polozky };
     // Shows the header (in insert or edit, or a closed one to look at) on the page; the number
@@ -113,8 +138,10 @@ public:
     void PrenosSkladu();         // the header's warehouse box left
     void PrenosCilovehoSkladu(); // the second warehouse box (a transfer's target) left
     void ExitDruhCeny();         // a price type chosen
-    void ExitFirma();            // the supplier's name box left: the partner into the header
-    void ExitMena();             // the currency box left: the currency and its rate
+    // The partner's name box left: a sales header's customer (by its short name) or a purchase
+    // header's supplier (by its name) into the header.
+    void ExitFirma();
+    void ExitMena(); // the currency box left: the currency and its rate
     void ButtonPolozkyClick();
     void ButtonOkClick();
     void ButtonZrusClick();
@@ -128,9 +155,10 @@ public:
     void ExitCenaZobr();
     void ExitRabat();
     void ExitCenaSkl();
-    // A price box left (by the item field it edits).
-    void ExitCena(const QString& pole);
+    // A price box of the family left (by the item field it edits).
+    void ExitBoxPolozky(const QString& pole);
     void ClickNovaPol();
+    void Btn_VlozPolClick();
     void ClickOpravPol();
     void ClickUlozPol();
     void ClickSmazatPol();
@@ -139,6 +167,16 @@ public:
     void ButtonHlavickaClick();
     // F3 or "...." in the product box.
     void VyberVyrobku();
+    // ---- the customer and terms of a sales header
+    void ExitDatVystaveni();  // the issue date left: the due date
+    void ExitSplatnost();     // the days left: the due date
+    void ExitDatSplatnosti(); // the due date left: the days
+    void ExitSkonto();        // the terms code chosen
+    // The quantity box entered: the variant dialog where the product keeps variants.
+    void VstupMnozstvi();
+    // The quantity box left with a mixed product: the components dialog; false when it was
+    // cancelled or its result not taken.
+    bool KomponentyPolozky();
 
     // Header page.
     QStackedWidget* PageControl = nullptr;
@@ -166,6 +204,20 @@ public:
     EditBox* EditZakazka = nullptr;
     EditBox* EditOdkaz = nullptr;
     EditBox* EditOznObj = nullptr;
+    // A sales header's customer and terms (null on a stock document).
+    EditBox* EditZkrNazev = nullptr;
+    EditBox* EditJmeno = nullptr;
+    EditBox* EditICO = nullptr;
+    EditBox* EditDIC = nullptr;
+    EditBox* EditUJNaz1 = nullptr;
+    EditBox* EditSkonto = nullptr;
+    EditBox* EditSplatnost = nullptr;
+    EditBox* EditDatSplatnosti = nullptr;
+    QComboBox* ComboZpusPl = nullptr;
+    QComboBox* ComboDealer = nullptr;
+    EditBox* EditKodMeny = nullptr;
+    QComboBox* ComboZpRabat = nullptr;
+    EditBox* EditRabatHlavicky = nullptr;
     QComboBox* ComboDruhCeny = nullptr;
     QTextEdit* EditHlavicka = nullptr;
     QPushButton* ButtonUzavreni = nullptr;
@@ -188,10 +240,6 @@ public:
     EditBox* EditCenaZobr = nullptr;
     EditBox* EditRabat = nullptr;
     EditBox* EditCenaSkl = nullptr;
-    // Every price box by the item field it edits (EditCenaZobr ... are among them when the
-    // family has them).
-    QMap<QString, EditBox*> BoxyCen;
-    EditBox* boxCeny(const QString& pole) const { return BoxyCen.value(pole); }
     // The supplier boxes by the header field they edit (a purchase document), the currency's
     // among them.
     QMap<QString, EditBox*> BoxyDodavatele;
@@ -199,7 +247,12 @@ public:
     QLabel* LabelDisponMn = nullptr;
     QLabel* LabelSklCenaC = nullptr;
     QLabel* LabelZobrCenaC = nullptr;
-    QList<QLabel*> LabelySouctu; // the header's totals, as souctyHlavicky lists them
+    // Every price box by the item field it edits (EditCenaZobr ... are among them when the
+    // family has them), and every total label by its header field.
+    QList<QPair<QString, EditBox*>> boxyPolozky;
+    QList<QPair<QString, QLabel*>> labelySouctu;
+    EditBox* boxPolozky(const QString& pole) const;
+    QPushButton* ButtonVlozPol = nullptr;
     DataGrid* GridPolozky = nullptr;
     QPushButton* ButtonNovaPol = nullptr;
     QPushButton* ButtonSmazatPol = nullptr;
@@ -221,6 +274,7 @@ protected:
 
 private:
     void stavbaHlavicky();
+    void stavbaOdberatele(QFormLayout* f);
     void stavbaPolozek();
     void nactiHlavicku();
     bool ulozHlavickuZBoxu();
@@ -236,9 +290,18 @@ private:
     bool ulozDoklad();
     void zvyrazniPopisDruhu();
     QString poleKlice() const;
+    // The document type of the kinds the kind box offers: the header's field where the
+    // description names one (an invoice's DruhFa), else the family's.
+    QString typDruhu() const;
+    // The item's product is mixed from components (it has a recipe) and the family keeps them.
+    bool maKomponenty() const;
+    void doMnozstvi();
     void vyberSkladu(EditBox* box);
     // The currency list with the typed code; the chosen one into the header.
     void vyberMeny();
+    // ExitFirma of a sales header (the customer) and of a purchase header (the supplier).
+    void prenosOdberatele();
+    void prenosDodavatele();
     // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
     void prenosSkladu(EditBox* box, bool cilovy);
 
@@ -246,6 +309,8 @@ private:
     std::function<bool(int)> uzavri_;
     PopisVstupu popis_;
     Vybery vybery_;
+    VyberOdberatele vyberOdberatele_;
+    VyberVariant vyberVariant_;
     FieldBinding hlavicka_;
     FieldBinding polozka_;
     // What the status bars say of the header's and the item's state.
@@ -254,6 +319,8 @@ private:
     bool rusi_ = false;     // the form is being cancelled: leaving boxes does nothing
     bool zavira_ = false;   // done() is running
     bool uzavreno_ = false; // closed with the closing: no header step on leaving
+    // The quantity box lost the focus to another window only: coming back is no new entry.
+    bool mnozstviJenOdlozeno_ = false;
 };
 
 } // namespace brix

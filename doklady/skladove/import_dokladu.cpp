@@ -74,8 +74,38 @@ bool nacti(const QString& cesta, Zdroj& z, QString* chyba) {
 
 } // namespace
 
+namespace {
+
+// Copies every field of the source record whose name the table has (ignoring case), but the
+// ones the import sets itself.
+void kopirujPole(Table& t, const QList<formats::FieldDef>& pole, const formats::Record& zaznam,
+                 const QStringList& krome) {
+    for (int i = 0; i < pole.size() && i < zaznam.size(); ++i) {
+        if (krome.contains(pole[i].name, Qt::CaseInsensitive)) continue;
+        nastav(t, pole[i].name, zaznam[i]);
+    }
+}
+
+// What the error list says of a refused document.
+OdmitnutyDoklad odmitnuty(const QString& puvodni, int cislo, const formats::Record* polozka,
+                          const QList<formats::FieldDef>& polePolozek, const QString& duvod) {
+    OdmitnutyDoklad o;
+    o.puvodniCislo = puvodni;
+    o.cislo = cislo;
+    if (polozka) {
+        const ZdrojovyZaznam zp(polePolozek, *polozka);
+        o.porCis = int(klicovyText(zp[QStringLiteral("PorCis")]).toLongLong());
+        o.objCis = zp[QStringLiteral("ObjCis")].toString().trimmed();
+    }
+    o.duvod = duvod;
+    return o;
+}
+
+} // namespace
+
 VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const QString& hlavicky,
-                              const QString& polozky, const QString& druh) {
+                              const QString& polozky, const QString& druh,
+                              const PopisImportu& popis) {
     VysledekImportu out;
     Zdroj h, p;
     if (!nacti(hlavicky, h, &out.chyba) || !nacti(polozky, p, &out.chyba)) return out;
@@ -100,63 +130,112 @@ VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const 
     static const char* const kPolePolozky[] = {
         "PorCis",    "ObjCis",     "Cis_Vyr",  "Nazev",     "Mnozstvi", "DruhMn",     "DPH",
         "Cena_Zobr", "Cena_ZobrC", "Cena_Skl", "Cena_SklC", "Druh_Pol", "Druh_Kompl", "Faktor"};
+    const QStringList vlastniHlavicky = {QStringLiteral("CIS_UCTU"), QStringLiteral("STAV"),
+                                         QStringLiteral("DRUH"), QStringLiteral("Druh_Ceny")};
+    const QStringList vlastniPolozky = {QStringLiteral("CIS_UCTU"), QStringLiteral("Stav")};
     for (const formats::Record& zaznam : h.zaznamy) {
         const ZdrojovyZaznam zh(fieldsH, zaznam);
-        // A failure rolls this receipt back and leaves the shared cursors as stored.
-        CancelPendingEdits zrus{&hlav, &pol};
-        Database::Transaction tr(db);
-        existujici.refresh();
-        int cislo = int(DalsiCisloUctu(rady, rodina.typUctu, druh, -1));
-        if (cislo <= 0) cislo = 1;
-        while (existujici.findKey({cislo}))
-            ++cislo;
-        DalsiCisloUctu(rady, rodina.typUctu, druh, cislo);
-        hlav.insert();
-        hlav.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
-        nastav(hlav, QStringLiteral("Nazev"), zh[QStringLiteral("Nazev")]);
-        nastav(hlav, QStringLiteral("Dat_Plneni"), zh[QStringLiteral("Dat_Plneni")]);
-        nastav(hlav, QStringLiteral("Cena_ZobrCelk"), zh[QStringLiteral("Cena_ZobrCelk")]);
-        nastav(hlav, QStringLiteral("Cena_SklCelk"), zh[QStringLiteral("Cena_SklCelk")]);
-        hlav.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
-        hlav.field(QStringLiteral("DRUH")).setString(druh);
-        hlav.field(QStringLiteral("Druh_Ceny")).setString(QStringLiteral("NC"));
-        for (const auto& [pole, hodnota] : rodina.novaHlavicka)
-            nastav(hlav, pole, hodnota);
-        hlav.post();
-        int polozek = 0;
-        Decimal sklSoucet, zobrSoucet;
         const QString puvodni = klicovyText(zh[QStringLiteral("CIS_UCTU")]);
-        auto [od, po] = podleCisla.equal_range(puvodni);
-        for (auto it = od; it != po; ++it) {
-            const ZdrojovyZaznam zp(fieldsP, *it->second);
-            pol.insert();
-            pol.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
-            for (const char* pole : kPolePolozky)
-                nastav(pol, QString::fromLatin1(pole), zp[QString::fromLatin1(pole)]);
-            pol.field(QStringLiteral("Stav")).setString(QStringLiteral("P"));
-            // The item table's rules reserve the item's quantity as it is posted.
-            pol.post();
-            sklSoucet += castkaPole(pol, QStringLiteral("Cena_SklC"));
-            zobrSoucet += castkaPole(pol, QStringLiteral("Cena_ZobrC"));
-            ++polozek;
-        }
-        // The header's totals are the sums of its items, whatever the other system's header
-        // said (a closing checks them against each other).
-        if (hlav.findKey({cislo}) &&
-            (castkaPole(hlav, QStringLiteral("Cena_SklCelk")) != sklSoucet ||
-             castkaPole(hlav, QStringLiteral("Cena_ZobrCelk")) != zobrSoucet)) {
-            hlav.edit();
-            hlav.field(QStringLiteral("Cena_SklCelk")).setDecimal(sklSoucet);
-            hlav.field(QStringLiteral("Cena_ZobrCelk")).setDecimal(zobrSoucet);
+        // The item being written, for the error list.
+        const formats::Record* polozka = nullptr;
+        int cislo = 0;
+        // A failure rolls this document back and leaves the shared cursors as stored.
+        CancelPendingEdits zrus{&hlav, &pol};
+        try {
+            Database::Transaction tr(db);
+            existujici.refresh();
+            cislo = int(DalsiCisloUctu(rady, rodina.typUctu, druh, -1));
+            if (cislo <= 0) cislo = 1;
+            while (existujici.findKey({cislo}))
+                ++cislo;
+            DalsiCisloUctu(rady, rodina.typUctu, druh, cislo);
+            hlav.insert();
+            if (popis.vsechnaPole) {
+                kopirujPole(hlav, fieldsH, zaznam, vlastniHlavicky + popis.vymazat);
+            } else {
+                for (const char* pole : {"Nazev", "Dat_Plneni", "Cena_ZobrCelk", "Cena_SklCelk"})
+                    nastav(hlav, QString::fromLatin1(pole), zh[QString::fromLatin1(pole)]);
+            }
+            hlav.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
+            hlav.field(QStringLiteral("STAV")).setString(QStringLiteral("0"));
+            hlav.field(QStringLiteral("DRUH")).setString(druh);
+            hlav.field(QStringLiteral("Druh_Ceny")).setString(QStringLiteral("NC"));
+            for (const auto& [pole, hodnota] : rodina.novaHlavicka)
+                if (!popis.vsechnaPole || zh[pole].isNull()) nastav(hlav, pole, hodnota);
             hlav.post();
+            int polozek = 0;
+            Decimal sklSoucet, zobrSoucet;
+            auto [od, po] = podleCisla.equal_range(puvodni);
+            for (auto it = od; it != po; ++it) {
+                polozka = it->second;
+                const ZdrojovyZaznam zp(fieldsP, *it->second);
+                pol.insert();
+                if (popis.vsechnaPole)
+                    kopirujPole(pol, fieldsP, *it->second, vlastniPolozky);
+                else
+                    for (const char* pole : kPolePolozky)
+                        nastav(pol, QString::fromLatin1(pole), zp[QString::fromLatin1(pole)]);
+                pol.field(QStringLiteral("CIS_UCTU")).setInteger(cislo);
+                pol.field(QStringLiteral("Stav")).setString(QStringLiteral("P"));
+                // The item table's rules reserve the item's quantity as it is posted.
+                pol.post();
+                sklSoucet += castkaPole(pol, QStringLiteral("Cena_SklC"));
+                zobrSoucet += castkaPole(pol, QStringLiteral("Cena_ZobrC"));
+                ++polozek;
+            }
+            polozka = nullptr;
+            // The stock documents' totals are the sums of their items, whatever the other
+            // system's header said (a closing checks them against each other).
+            if (!popis.vsechnaPole && hlav.findKey({cislo}) &&
+                (castkaPole(hlav, QStringLiteral("Cena_SklCelk")) != sklSoucet ||
+                 castkaPole(hlav, QStringLiteral("Cena_ZobrCelk")) != zobrSoucet)) {
+                hlav.edit();
+                hlav.field(QStringLiteral("Cena_SklCelk")).setDecimal(sklSoucet);
+                hlav.field(QStringLiteral("Cena_ZobrCelk")).setDecimal(zobrSoucet);
+                hlav.post();
+            }
+            tr.commit();
+            zrus.dismiss();
+            ++out.dokladu;
+            out.polozek += polozek;
+            out.cisla.push_back(cislo);
+        } catch (const StorageError& e) {
+            if (!popis.pokracovat) throw;
+            out.odmitnute.push_back(odmitnuty(puvodni, cislo, polozka, fieldsP, e.message()));
+        } catch (const Abort&) {
+            // A table rule has told the user why.
+            if (!popis.pokracovat) throw;
+            out.odmitnute.push_back(
+                odmitnuty(puvodni, cislo, polozka, fieldsP, QStringLiteral("nelze uložit")));
         }
-        tr.commit();
-        zrus.dismiss();
-        ++out.dokladu;
-        out.polozek += polozek;
-        out.cisla.push_back(cislo);
     }
     return out;
+}
+
+void ZapisOdmitnute(Database& db, const std::vector<OdmitnutyDoklad>& odmitnute) {
+    Table t(db, QStringLiteral("Ciselnik\\Kontrola"));
+    Database::Transaction tr(db);
+    deleteAllRecords(db, t.def());
+    t.open();
+    for (const OdmitnutyDoklad& o : odmitnute) {
+        t.insert();
+        t.field(QStringLiteral("HlKlicVyr")).setString(o.objCis);
+        QString popis = QStringLiteral("Účet \"%1\"").arg(o.puvodniCislo);
+        if (o.porCis > 0)
+            popis += QStringLiteral(",Položka č.%1, obj.č. %2").arg(o.porCis).arg(o.objCis);
+        t.field(QStringLiteral("Popis_Chyby")).setString(popis + QStringLiteral(": ") + o.duvod);
+        t.field(QStringLiteral("Spat_Hodn")).setString(o.puvodniCislo);
+        t.post();
+    }
+    tr.commit();
+}
+
+QString ZpravaImportu(const VysledekImportu& v) {
+    QString text = QStringLiteral("Import dokoncen\nNačteno dokladů: %1").arg(v.dokladu);
+    if (!v.odmitnute.empty())
+        text +=
+            QStringLiteral("\nOdmítnuto dokladů: %1 (seznam chyb v tisku)").arg(v.odmitnute.size());
+    return text;
 }
 
 // ---- the item report --------------------------------------------------------------------------
@@ -186,6 +265,11 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& ro
     Table vyrobky(dm.database(), QStringLiteral("Ciselnik\\Vyrobky"));
     vyrobky.open();
     const VynosovaSkupina skupina = vynosovaSkupinaZTabulky(vyrobky);
+    // A priced family's items carry the base price, the rebate and the net line; a stock
+    // document's the shown price and its line.
+    const bool prodej = rodina.ceny != nullptr;
+    const QString poleCeny = prodej ? QStringLiteral("PC_Zakl") : QStringLiteral("Cena_Zobr");
+    const QString poleRadku = prodej ? QStringLiteral("PC_NettoC") : QStringLiteral("Cena_ZobrC");
     const Table::Bookmark zalozka = hlavicky.hasRecord() ? hlavicky.bookmark() : 0;
     for (hlavicky.first(); !hlavicky.eof() && hlavicky.hasRecord(); hlavicky.next()) {
         const qint64 cislo = cisloPole(hlavicky, QStringLiteral("CIS_UCTU"));
@@ -194,7 +278,7 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& ro
             if (!polozkaVyhovuje(kriteria, polozky, skupina)) continue;
             RadekPolozkyUctu r;
             if (nazevFi) r.nazevFi = textPole(hlavicky, QStringLiteral("Nazev")).left(20);
-            r.datPln = hlavicky.field(QStringLiteral("Dat_Plneni")).asDate();
+            r.datPln = hlavicky.field(rodina.polePlneni).asDate();
             r.cisUctu = cislo;
             r.stav = textPole(polozky, QStringLiteral("Stav"));
             r.porCis = int(cisloPole(polozky, QStringLiteral("PorCis")));
@@ -202,8 +286,9 @@ std::vector<RadekPolozkyUctu> PolozkyUctu(TDataCis& dm, const doklad::Rodina& ro
             r.nazev = textPole(polozky, QStringLiteral("Nazev"));
             r.mnozstvi = castkaPole(polozky, QStringLiteral("Mnozstvi"));
             r.druhPol = textPole(polozky, QStringLiteral("Druh_Pol"));
-            r.pcZakl = castkaPole(polozky, QStringLiteral("Cena_Zobr"));
-            r.pcNettoC = castkaPole(polozky, QStringLiteral("Cena_ZobrC"));
+            r.pcZakl = castkaPole(polozky, poleCeny);
+            if (prodej) r.rabat = castkaPole(polozky, QStringLiteral("Rabat"));
+            r.pcNettoC = castkaPole(polozky, poleRadku);
             out.push_back(std::move(r));
         }
     }
@@ -221,7 +306,7 @@ std::unique_ptr<PracovniTabulka> PracovniTabulkaPolozek(Database& db,
     BulkInsert vloz(db, prac->def());
     for (const RadekPolozkyUctu& r : radky)
         vloz.insert({r.nazevFi, r.datPln, r.cisUctu, r.stav, r.porCis, r.klic, r.nazev,
-                     r.mnozstvi.toDouble(), r.druhPol, r.pcZakl.toDouble(), 0.0,
+                     r.mnozstvi.toDouble(), r.druhPol, r.pcZakl.toDouble(), r.rabat.toDouble(),
                      r.pcNettoC.toDouble()});
     tx.commit();
     return prac;

@@ -38,20 +38,49 @@ namespace brix::sklad {
 
 // ---- import
 
+// A document the import refused (nothing of it stays).
+struct OdmitnutyDoklad {
+    QString puvodniCislo; // its number in the source table
+    int cislo = 0;        // the number it was to get
+    int porCis = 0;       // the item being written when it failed (0: the header)
+    QString objCis;       // ... its order code
+    QString duvod;        // the storage engine's message
+};
+
 struct VysledekImportu {
-    int dokladu = 0;        // documents written
-    int polozek = 0;        // items written with them
-    QString chyba;          // what stopped the import (empty when it ran through)
-    std::vector<int> cisla; // the numbers the imported documents got, in order
+    int dokladu = 0;                        // documents written
+    int polozek = 0;                        // items written with them
+    QString chyba;                          // what stopped the import (empty when it ran through)
+    std::vector<int> cisla;                 // the numbers the imported documents got, in order
+    std::vector<OdmitnutyDoklad> odmitnute; // with PopisImportu::pokracovat
+};
+
+// How a family imports beside its descriptor.
+struct PopisImportu {
+    // Every field of the source whose name the header or item table has is copied (the sales
+    // documents); else the stock documents' fields, and the header's totals from its items.
+    bool vsechnaPole = false;
+    // Header fields never taken from the source (a reference to another system's follow-up).
+    QStringList vymazat;
+    // A refused document goes into `odmitnute` and the import goes on; else the storage error
+    // is thrown (the documents before it stay).
+    bool pokracovat = false;
 };
 
 // Imports every header of `hlavicky` with its items of `polozky` (matched by CIS_UCTU) as new
 // open documents of the family, kind `druh` (numbers of the family's type), price type "NC",
-// with the fields the family gives a new header; a header's totals are the sums of the items
-// it got. The item table's rules reserve each item's quantity as it is saved (while REZERVACE
-// is on), in the family's direction.
+// with the fields the family gives a new header (where the source has none); a stock
+// document's totals are the sums of the items it got. The item table's rules reserve each item's
+// quantity as it is saved (while REZERVACE is on), in the family's direction.
 VysledekImportu ImportDokladu(TDataCis& dm, const doklad::Rodina& rodina, const QString& hlavicky,
-                              const QString& polozky, const QString& druh);
+                              const QString& polozky, const QString& druh,
+                              const PopisImportu& popis = {});
+
+// The refused documents into the error list "Ciselnik\Kontrola", emptied first, in one
+// transaction. Throws StorageError.
+void ZapisOdmitnute(Database& db, const std::vector<OdmitnutyDoklad>& odmitnute);
+// "Import dokoncen", with how many documents came in and how many were refused.
+QString ZpravaImportu(const VysledekImportu& v);
 
 // ---- the item report's work table
 
@@ -66,8 +95,9 @@ struct RadekPolozkyUctu {
     QString nazev;
     Decimal mnozstvi;
     QString druhPol;
-    Decimal pcZakl;   // Cena_Zobr
-    Decimal pcNettoC; // Cena_ZobrC
+    Decimal pcZakl;   // Cena_Zobr (a priced family's PC_Zakl)
+    Decimal rabat;    // a priced family's Rabat
+    Decimal pcNettoC; // Cena_ZobrC (a priced family's PC_NettoC)
 };
 
 // The rows of every document `hlavicky` shows (its filter and range as they are; its position is

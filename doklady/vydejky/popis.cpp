@@ -115,7 +115,8 @@ Rodina vytvor(bool prevod) {
     r.sklad = &s;
     // An issue leaves at the average stock price, divides at the price step and rounds its
     // stock line too.
-    r.vstup = VlastnostiSkladu({s.soucty, true, true, true});
+    const PravidlaSkladu pravidla{s.soucty, true, true, true};
+    r.vstup = VlastnostiSkladu(pravidla);
     r.vstup.podrizene = {f.varianty};
     r.vstup.poleSkladu = {{QStringLiteral("Nazev"), QStringLiteral("Nazev")},
                           {QStringLiteral("Ulice"), QStringLiteral("ulice")},
@@ -134,7 +135,7 @@ Rodina vytvor(bool prevod) {
     }
     r.vstup.druhCenyZDruhu = true;
     r.vstup.otazkaDruhuCeny = true;
-    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ);
+    r.kontrola = kontrola::KontrolaSkladovehoDokladu(s, f.typ, pravidla);
     r.tisk.sablona = prevod ? QStringLiteral("int_ucty\\Vydej\\tisk_prev")
                             : QStringLiteral("int_ucty\\Vydej\\tisk_VYd");
     r.tisk.detaily = {{f.polozky}};

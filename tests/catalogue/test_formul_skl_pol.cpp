@@ -8,7 +8,9 @@
 #include "formul_skl_pol.h"
 #include "grid_model.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace brix::test {
@@ -91,6 +93,26 @@ TEST_F(FormulSklPolTest, TheProductsRangeKeepsItsMovementsUpToTheLastDay) {
     browser->openRegister();
     EXPECT_EQ(zaznamu(), 2);
     EXPECT_EQ(browser->LabelPoradi->text(), "CisVyr");
+}
+
+// The browser does not count the ledger for its first screen; Ctrl+End still reaches its last
+// record, and a search beyond the first page finds its row.
+TEST_F(FormulSklPolTest, TheFirstScreenIsNotCountedAndCtrlEndReachesTheLastRecord) {
+    browser->closeRegister();
+    Table l(*db, "Sklady\\SklPol");
+    for (int i = 1; i <= 100; ++i)
+        add(l, {{"Cis_Uctu", 100 + i}, {"PorCis", 1}, {"Druh_Uctu", "Z"}, {"Cis_Vyr", i}});
+    browser->openRegister();
+    GridModel& m = *browser->DbGrid1->gridModel();
+    EXPECT_EQ(m.rowCount(), m.pageSize());
+    EXPECT_EQ(m.countsRead(), 0);
+    browser->DbGrid1->setFocus();
+    QKeyEvent konec(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(browser->DbGrid1, &konec);
+    EXPECT_EQ(m.rowCount(), 104);
+    EXPECT_EQ(browser->DbGrid1->currentIndex().row(), 103);
+    EXPECT_EQ(ledger->field("Cis_Uctu").asInteger(), 200);
+    EXPECT_EQ(m.countsRead(), 1);
 }
 
 TEST_F(FormulSklPolTest, CorrectionsNeedThePasswordTouchOnlyTheLedgerAndEndWithTheBrowser) {

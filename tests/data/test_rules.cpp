@@ -328,6 +328,45 @@ TEST_P(RulesTest, TwoProcessesShareADataRoot) {
     EXPECT_EQ(column(t, "Prijmeni"), QStringList({"Dítě", "Nepotvrzený", "Rodič"}));
 }
 
+// A grid counting on demand shows its first screen without counting the records; it counts them
+// once, when the view wants more rows or the current record lies beyond the rows shown.
+TEST_P(RulesTest, AGridCountingOnDemandCountsOnceAndOnlyWhenAsked) {
+    Table t(*db, "T\\Zasoby");
+    t.open();
+    {
+        Database::Transaction tx(*db);
+        for (int i = 1; i <= 1000; ++i)
+            add(t, {{"Cis_Vyr", i}, {"Cis_Sklad", "A"}, {"Mnozstvi", 1}});
+        tx.commit();
+    }
+    GridModel m(t);
+    m.setCountOnDemand(true);
+    EXPECT_EQ(m.rowCount(), m.pageSize());
+    EXPECT_EQ(m.data(m.index(63, 0)).toString(), "64");
+    EXPECT_TRUE(m.canFetchMore({}));
+    EXPECT_EQ(m.countsRead(), 0);
+    m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), 1000);
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.countsRead(), 1);
+    EXPECT_EQ(m.data(m.index(999, 0)).toString(), "1000");
+
+    // A reload forgets the count; a record beyond the first page makes the grid count.
+    m.reload();
+    EXPECT_EQ(m.rowCount(), m.pageSize());
+    t.last();
+    EXPECT_EQ(m.rowOfCurrent(), 999);
+    EXPECT_EQ(m.rowCount(), 1000);
+    EXPECT_EQ(m.countsRead(), 2);
+
+    // A first page that is not full is the whole table: nothing counted.
+    t.setRange({100}, {109});
+    m.reload();
+    EXPECT_EQ(m.rowCount(), 10);
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.countsRead(), 2);
+}
+
 TEST_P(RulesTest, TheGridModelReadsOnlyThePagesShown) {
     Table t(*db, "T\\Zasoby");
     t.open();

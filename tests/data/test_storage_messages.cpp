@@ -4,6 +4,7 @@
 #include "datacis_fixture.h"
 
 #include "storage_messages.h"
+#include "util/user_sink.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -173,6 +174,15 @@ protected:
             if (key || f.required) t.field(f.name).setValue(sample(f));
         }
     }
+    // Partner 5 stored, then a second partner 5 begun with every field filled, not posted.
+    void druhaFirmaSeStejnymCislem(Table& fir) {
+        add(fir, {{"Cis_firmy", 5}, {"Zkr_nazev", "A"}, {"Cis_obor", 1}, {"Nazev", "První"}});
+        fir.insert();
+        fir.field("Cis_firmy").setInteger(5);
+        fir.field("Zkr_nazev").setString("B");
+        fir.field("Cis_obor").setInteger(1);
+        fir.field("Nazev").setString("Druhá");
+    }
     void addProduct(qint64 cislo) {
         add(*dm->TableVyr,
             {{"Cis_vyr", cislo}, {"ObjCis", QString::number(cislo)}, {"Cis_Firmy", 1}});
@@ -277,12 +287,7 @@ TEST_F(StorageMessagesTest, ItemsNamingAMissingProduct) {
 
 TEST_F(StorageMessagesTest, SecondPartnerWithTheSameNumberStaysInInsert) {
     Table& fir = *dm->TableFir;
-    add(fir, {{"Cis_firmy", 5}, {"Zkr_nazev", "A"}, {"Cis_obor", 1}, {"Nazev", "První"}});
-    fir.insert();
-    fir.field("Cis_firmy").setInteger(5);
-    fir.field("Zkr_nazev").setString("B");
-    fir.field("Cis_obor").setInteger(1);
-    fir.field("Nazev").setString("Druhá");
+    druhaFirmaSeStejnymCislem(fir);
     EXPECT_THROW(fir.post(), Abort);
     EXPECT_EQ(boxes(),
               QStringList{"Chyba: Firma s tímto číslem již existuje, položka nebude uložena"});
@@ -459,6 +464,69 @@ TEST_F(DetailDeleteTest, APrivateCursorDeletesItemsWithTheirComponents) {
     EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Hla_DL"), 0);
     EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Pol_DL"), 0);
     EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Komp_DL"), 0);
+}
+
+} // namespace
+
+// ---- the data module talks to no user: its messages and questions go to the installed sink ----
+
+namespace {
+
+class RecordingSink : public UserSink {
+public:
+    void tellUser(MessageKind kind, const QString& caption, const QString& text) override {
+        told << QStringLiteral("%1 %2: %3")
+                    .arg(kind == MessageKind::Error ? "E" : "W", caption, text);
+    }
+    bool askUser(const QString& caption, const QString& text) override {
+        asked << caption + QStringLiteral(": ") + text;
+        return answer;
+    }
+    QStringList told, asked;
+    bool answer = false;
+};
+
+TEST_F(DetailDeleteTest, MessagesAndQuestionsGoToTheInstalledSinkNotToThePlatform) {
+    RecordingSink sink;
+    UserSink* previous = installUserSink(&sink);
+    Table& fir = *dm->TableFir;
+    add(*dm->TableSklZas, {{"Cis_Vyr", 1}, {"Cis_Sklad", "1"}});
+    druhaFirmaSeStejnymCislem(fir);
+    EXPECT_THROW(fir.post(), Abort);
+    fir.cancel();
+    Table& zas = *dm->TableSklZas;
+    zas.insert();
+    zas.field("Cis_Vyr").setInteger(1);
+    zas.field("Cis_Sklad").setString("1");
+    EXPECT_THROW(zas.post(), Abort);
+    zas.cancel();
+    EXPECT_EQ(sink.told.join('\n').toStdString(),
+              (QStringList{"E Chyba: Firma s tímto číslem již existuje, položka nebude uložena",
+                           "E Chyba: Nelze uložit. Duplicitní položka Číslo výrobku/Sklad nebo "
+                           "Obj.číslo/Sklad"})
+                  .join('\n')
+                  .toStdString());
+
+    deliveryNote();
+    Table& h = *dm->TableHlaDL;
+    ASSERT_TRUE(h.locate("CIS_UCTU", {10}));
+    EXPECT_THROW(h.remove(), Abort); // the sink says No
+    EXPECT_EQ(sink.asked, QStringList{"Dotaz: Smazat tento záznam včetně položek ? "});
+    EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Pol_DL"), 2);
+    EXPECT_TRUE(ui.shownMessages().isEmpty());
+
+    // With no sink at all a question is answered No: the header and its items stay.
+    installUserSink(nullptr);
+    EXPECT_THROW(h.remove(), Abort);
+    EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Hla_DL"), 1);
+    EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Pol_DL"), 2);
+    EXPECT_TRUE(ui.shownMessages().isEmpty());
+
+    sink.answer = true;
+    installUserSink(&sink);
+    h.remove();
+    EXPECT_EQ(rows("Ext_Ucty\\DodListy\\Pol_DL"), 0);
+    installUserSink(previous);
 }
 
 } // namespace

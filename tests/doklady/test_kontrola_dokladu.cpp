@@ -168,6 +168,73 @@ TEST_F(KontrolaDokladuTest, AChangedLineTotalHeaderSumAndVatRateAreFound) {
                         }));
 }
 
+// The expected base price and line total are what the family's pricing gives, at the steps of
+// the document's kind: a receipt priced at retail by a kind with an item step of 0.01 (the base
+// price 100 / 121 x 100 = 82.64, not 82.60 as a rounding to 0.10 would have it), and one whose
+// kind rounds its lines to whole fives (0.65 x 80 = 52 stored as 50) are both found right.
+TEST_F(KontrolaDokladuTest, TheExpectedPricesAreTheFamilysPricingAtTheStepsOfTheKind) {
+    {
+        Database::Transaction tr(*db);
+        Table druhy(*db, "Ciselnik\\Druhy_uctu");
+        druhy.open();
+        ASSERT_TRUE(druhy.findKey({"C", "PRI"}));
+        druhy.edit();
+        druhy.field("ZaokrPol").setDecimal(Decimal::fromRaw(100));
+        druhy.post();
+        druhy.insert();
+        druhy.field("Typ_Uctu").setString("C");
+        druhy.field("Druh").setString("PR5");
+        druhy.field("ZaokrPol").setDecimal(Decimal(5));
+        druhy.field("ZaokrHla").setDecimal(Decimal(5));
+        druhy.field("Druh_ceny").setString("MO");
+        druhy.post();
+        Table vyr(*db, "Ciselnik\\Vyrobky");
+        vyr.open();
+        vyr.setIndexFieldNames("Cis_vyr");
+        for (int i : {1, 2}) {
+            ASSERT_TRUE(vyr.findKey({i}));
+            vyr.edit();
+            vyr.field("MO_Cena").setDecimal(Decimal(100));
+            vyr.post();
+        }
+        tr.commit();
+    }
+    const auto doklad = [this](const char* druh, qint64 vyrobek, Decimal q, Decimal zaklad,
+                               Decimal radek) {
+        const int c = novaPrijemka();
+        Table& h = doklady->hlavicky(P);
+        EXPECT_TRUE(h.findKey({c}));
+        h.edit();
+        h.field("DRUH").setString(druh);
+        h.field("Druh_Ceny").setString("MO");
+        h.post();
+        doklady->uloz(P, c, pol(1, vyrobek, "1", q, zaklad, zaklad));
+        doklady->zmen(P, c, 1, [&](Table& p) {
+            p.field("Zakl_Cena_Zobr").setDecimal(zaklad);
+            p.field("DPH").setDecimal(Decimal(21));
+            p.field("Cena_ZobrC").setDecimal(radek);
+        });
+        return c;
+    };
+    doklad("PRI", 1, Decimal(1), Decimal::fromRaw(826400), Decimal::fromRaw(826400));
+    const int c5 = doklad("PR5", 2, Decimal::fromRaw(6500), Decimal(80), Decimal(50));
+    VolbyKontroly v = volby();
+    v.CBCisVyr = true;
+    ASSERT_TRUE(spust(v).ok());
+    for (const Nalez& n : nalezy()) {
+        EXPECT_NE(n.Popis_Chyby, kt::CenaVyrobku.trimmed()) << n.HlKlicVyr.toStdString();
+        EXPECT_NE(n.Popis_Chyby, kt::Vyrobek.trimmed()) << n.HlKlicVyr.toStdString();
+        EXPECT_NE(n.Popis_Chyby, kt::CelkovaCena.trimmed()) << n.HlKlicVyr.toStdString();
+    }
+
+    // A line total the pricing would not give is still found, with the family's value.
+    doklady->zmen(P, c5, 1, [](Table& p) { p.field("Cena_ZobrC").setDecimal(Decimal(55)); });
+    ASSERT_TRUE(spust(v).ok());
+    const Nalez radek{QString::number(c5) + "/1", kt::CelkovaCena.trimmed(), "50", "55"};
+    const auto n = nalezy();
+    EXPECT_NE(std::find(n.begin(), n.end(), radek), n.end());
+}
+
 TEST_F(KontrolaDokladuTest, AMissingLedgerRecordIsAppendedByTheRepairAndTheStockAddsUpAgain) {
     const int c = prijemka();
     ASSERT_TRUE(uzavri(P, c).zpravy.empty());

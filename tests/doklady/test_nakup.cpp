@@ -573,7 +573,7 @@ TEST_F(NakupFormulareTest, AnOrderClosedInTheDataOpensInPriceOnlyMode) {
             v.EditMnozstvi->setText("12");
             v.EnterMnozstvi();
             // Enter goes on to the price, not to a new line.
-            EXPECT_TRUE(v.boxCeny("PC_Zakl")->lineEdit()->hasFocus() || !v.isActiveWindow());
+            EXPECT_TRUE(v.boxPolozky("PC_Zakl")->lineEdit()->hasFocus() || !v.isActiveWindow());
             v.ClickUlozPol();
             v.ButtonOkClick();
         },

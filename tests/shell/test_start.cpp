@@ -5,6 +5,7 @@
 #include "demo.h"
 #include "formats/paradox.h"
 #include "formul_var_vyr_ks.h"
+#include "grid_model.h"
 #include "hlavni_okno.h"
 #include "nastaveni_form.h"
 #include "o_aplikaci.h"
@@ -135,13 +136,20 @@ TEST_F(StartTest, EmployeeWithoutRightsGetsOnlyTheCommandsWithoutARight) {
     ASSERT_EQ(ui.shownMessages().size(), 1);
     EXPECT_TRUE(ui.shownMessages().front().text.contains(QStringLiteral("zásuvka není")));
     EXPECT_EQ(ui.beeps(), 1);
-    // "Převodka" opens the transfer register; a command whose form is not built yet says so.
+    // "Převodka" opens the transfer register, "&Banka" the bank statements.
     ui.clearShown();
     ui.answerModal([](QDialog& d) { d.reject(); }, QStringLiteral("TFormulIVydGrid"));
     m->spustPrikaz(prikaz::Prevodka);
+    bool banka = false;
+    ui.answerModal(
+        [&banka](QDialog& d) {
+            banka = d.windowTitle() == QStringLiteral("Bankovní výpisy");
+            d.reject();
+        },
+        QStringLiteral("FrmBanka_Hlav"));
     m->spustPrikaz(prikaz::Banka);
-    ASSERT_EQ(ui.shownMessages().size(), 1);
-    EXPECT_EQ(ui.shownMessages().front().text, QStringLiteral("Připravuje se"));
+    EXPECT_TRUE(banka);
+    EXPECT_TRUE(ui.shownMessages().isEmpty());
     // "Ko&nec" closes the main window.
     m->show();
     m->spustPrikaz(prikaz::Konec);
@@ -363,6 +371,26 @@ TEST_F(StartTest, DemoDataRootHoldsACatalogueWithConsistentStock) {
         const qint64 c = vyr.field(QStringLiteral("Cis_vyr")).asInteger();
         EXPECT_DOUBLE_EQ(vyr.field(QStringLiteral("SklZas_Ks")).asDecimal().toDouble(), soucty[c])
             << c;
+    }
+    // Documents are dated by the day, as the entry forms date them, and a register's grid shows
+    // those dates without a time of day.
+    for (const char* adresa :
+         {"Int_Ucty\\Prijem\\Hla_Prij", "Int_Ucty\\Vydej\\Hla_Vyd", "Ext_Ucty\\PrijZb\\Hla_DLP"}) {
+        Table h(*d, QString::fromLatin1(adresa));
+        h.open();
+        ASSERT_FALSE(h.isEmpty()) << adresa;
+        for (h.first(); !h.eof() && h.hasRecord(); h.next())
+            for (const char* pole : {"Dat_Vystaveni", "Dat_Plneni"})
+                EXPECT_EQ(h.field(QString::fromLatin1(pole)).asDateTime().time(), QTime(0, 0))
+                    << adresa << " " << pole;
+        h.first();
+        GridModel grid(h);
+        const int sloupec = grid.columnOfField(QStringLiteral("Dat_Vystaveni"));
+        const QString text = grid.data(grid.index(0, sloupec)).toString();
+        EXPECT_EQ(text, h.field(QStringLiteral("Dat_Vystaveni"))
+                            .asDate()
+                            .toString(QStringLiteral("dd.MM.yyyy")))
+            << adresa;
     }
     // The documented passwords log in.
     TDataCis m(*d);

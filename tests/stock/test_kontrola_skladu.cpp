@@ -136,9 +136,10 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    // three items of the open receipt, one more of the open issue and transfer, two of the open
-    // note, two of the open goods received and one of the reversed ones (open again)
-    EXPECT_EQ(rezervuje, 11);
+    // three items of the open receipt, one more of the open issue and transfer, the items of the
+    // open and the reversed notes, two of the open goods received and one of the reversed ones
+    // (open again)
+    EXPECT_EQ(rezervuje, 20);
     const auto stavyDokladu = [&](const QString& tabulka) {
         Table t(*db, tabulka);
         t.open();
@@ -147,8 +148,18 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
             out << t.field("STAV").asString().trimmed();
         return out;
     };
-    EXPECT_EQ(stavyDokladu(doklad::dodaciList().hlavicka), (QStringList{"2", "2", "0"}));
-    EXPECT_EQ(stavyDokladu(doklad::dodaciList().sklad->navaznost->hlavicka).size(), 2);
+    // Forty notes over three months: five open, one reversed for its correction, the others
+    // closed into their invoices (one closed again after its reversal); two invoices written by
+    // hand.
+    const QStringList dodaci = stavyDokladu(doklad::dodaciList().hlavicka);
+    ASSERT_EQ(dodaci.size(), 40);
+    EXPECT_EQ(dodaci.count("0"), 5);
+    EXPECT_EQ(dodaci.count("S"), 1);
+    EXPECT_EQ(dodaci.count("2"), 34);
+    const QStringList faktury = stavyDokladu(doklad::dodaciList().sklad->navaznost->hlavicka);
+    EXPECT_EQ(faktury.size(), 37);
+    EXPECT_EQ(faktury.count("S"), 1);
+    EXPECT_EQ(faktury.count("0"), 2);
     EXPECT_EQ(stavyDokladu(doklad::pokladna().hlavicka), (QStringList{"2", "2"}));
 }
 

@@ -114,6 +114,12 @@ public:
     virtual QString columnType(const FieldDef& f) const = 0;
     virtual void createTable(const QString& table, const QVector<FieldDef>& fields) = 0;
     virtual void addColumn(const QString& table, const FieldDef& f) = 0;
+    // A text column made narrower than the catalogue's field now is (a store that keeps text
+    // sizes): widened to it. A store whose texts have no size does nothing.
+    virtual void widenColumn(const QString& table, const FieldDef& f) {
+        (void)table;
+        (void)f;
+    }
     virtual void createIndex(const QString& name, const QString& table,
                              const QStringList& fields) = 0;
     virtual void dropIndex(const QString& name) = 0;

@@ -51,7 +51,8 @@ void addGoodsReceived(Catalogue& c) {
 
 void addReceivedInvoices(Catalogue& c) {
     const QString dir = QStringLiteral("Ext_Ucty\\FaPrij");
-    c.add(table(dir, "Hla_FaP", receivedHeader(1) + "; Cis_Zeme S", "CIS_UCTU"));
+    // The received invoice keeps the whole kind of its goods received (one character cut it).
+    c.add(table(dir, "Hla_FaP", receivedHeader(3) + "; Cis_Zeme S", "CIS_UCTU"));
     TableDef p =
         table(dir, "Pol_FaP", QString::fromLatin1(kReceivedItem) + "; Varianta1 A6; Varianta2 A6",
               "CIS_UCTU;PorCis");

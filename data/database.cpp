@@ -561,11 +561,27 @@ QVector<std::pair<QString, QStringList>> indexesOf(const TableDef& t) {
 
 } // namespace
 
+// The catalogue's text fields that the store keeps narrower (only a store with text sizes).
+QVector<FieldDef> Database::narrowTexts(const TableDef& t) const {
+    QVector<FieldDef> out;
+    if (conn_->kind() != BackendKind::Postgres) return out;
+    const QVector<FieldDef> stored = conn_->fieldDefs(t.sqlName);
+    for (const FieldDef& f : t.fields) {
+        if (f.kind != FieldKind::Text) continue;
+        for (const FieldDef& s : stored)
+            if (s.name.compare(f.name, Qt::CaseInsensitive) == 0 && s.kind == FieldKind::Text &&
+                s.size > 0 && s.size < f.size)
+                out << f;
+    }
+    return out;
+}
+
 bool Database::tableComplete(const TableDef& t, const QHash<QString, QStringList>& indexes) const {
     QStringList existing = physicalColumns(t);
     if (existing.isEmpty()) return false;
     for (const FieldDef& f : t.fields)
         if (!existing.contains(f.name.toLower())) return false;
+    if (!narrowTexts(t).isEmpty()) return false;
     // An index of an older root over other fields counts as missing.
     for (const auto& [name, fields] : indexesOf(t)) {
         auto it = indexes.constFind(name);
@@ -589,6 +605,9 @@ void Database::createOrUpgrade(const TableDef& t) {
     } else {
         for (const FieldDef& f : t.fields)
             if (!existing.contains(f.name.toLower())) conn_->addColumn(t.sqlName, f);
+        // A text the catalogue widened since the root was made (the received invoice's kind).
+        for (const FieldDef& f : narrowTexts(t))
+            conn_->widenColumn(t.sqlName, f);
     }
     columnCache_.remove(t.sqlName);
     // An index whose fields the catalogue changed since the root was made is built again.

@@ -222,6 +222,7 @@ private:
     // Fields of each SQL index, lower-cased, by index name.
     QHash<QString, QStringList> indexColumns() const;
     bool tableComplete(const TableDef& t, const QHash<QString, QStringList>& indexes) const;
+    QVector<FieldDef> narrowTexts(const TableDef& t) const;
     void createOrUpgrade(const TableDef& t); // inside a transaction
 
     QString root_;

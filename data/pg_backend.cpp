@@ -622,6 +622,10 @@ public:
         exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                  .arg(quoted(table), quoted(f.name), columnType(f)));
     }
+    void widenColumn(const QString& table, const FieldDef& f) override {
+        exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                 .arg(quoted(table), quoted(f.name), columnType(f)));
+    }
     void createIndex(const QString& name, const QString& table,
                      const QStringList& fields) override {
         if (name.toUtf8().size() > 63)

@@ -6,6 +6,7 @@
 #include "demo_ceny.h"
 #include "demo_ciselniky.h"
 #include "demo_firmy.h"
+#include "demo_nakup.h"
 #include "demo_rok.h"
 #include "demo_sklad.h"
 #include "demo_varianty.h"
@@ -46,6 +47,7 @@ VysledekDema VytvorDemo(const QString& koren) {
         demo::NaplnCeny(db);
         demo::NaplnSklad(db);
         demo::NaplnRokDokladu(db);
+        demo::NaplnNakup(db);
         demo::ZapisCenikDodavatele(db);
         // Last: the statements pay the issued invoices the stages before made.
         demo::NaplnBanku(db);

@@ -90,6 +90,10 @@ bool RizeniDokladu::uzavren() const {
     return text(*h_, QStringLiteral("STAV")) == QLatin1String("2");
 }
 
+bool RizeniDokladu::jenCeny() const {
+    return rodina_.vstup.uzavrenyJenCeny && uzavren();
+}
+
 const QString& RizeniDokladu::typUctu() const {
     return typUctu_.isEmpty() ? rodina_.typUctu : typUctu_;
 }
@@ -314,7 +318,7 @@ bool RizeniDokladu::PrenosSkladu(const QString& kod, bool cilovy) {
         if (const int i = sklady.fieldIndex(zdroj); i >= 0) nastav(*h_, cil, sklady.fieldValue(i));
     hlavickaZmenena_ = true;
     // The price type and branch come from the one box the family prices by.
-    if (cilovy != v.cenyPodleCiloveho) return true;
+    if (cilovy != v.cenyPodleCiloveho || !v.cenyZeSkladu) return true;
     const QString druhCeny = text(*h_, QStringLiteral("Druh_Ceny"));
     const int obor = int(sklad::cisloPole(*h_, QStringLiteral("Cis_Obor")));
     // A warehouse without a price type of its own leaves the header's.
@@ -430,7 +434,7 @@ void RizeniDokladu::VlozPolozku(int porCis) {
 }
 
 bool RizeniDokladu::OpravPolozku() {
-    if (uzavren() || !p_->hasRecord()) return false;
+    if ((uzavren() && !jenCeny()) || !p_->hasRecord()) return false;
     p_->edit();
     rezim_ = Rezim::Oprava;
     pamatujPolozku();
@@ -533,6 +537,8 @@ void RizeniDokladu::vratVariantyNove() {
 
 bool RizeniDokladu::ClickSmazatPol() {
     if (!p_->hasRecord() && p_->state() != TableState::Insert) return false;
+    // A closed document keeps its items (in price-only mode too).
+    if (uzavren() && p_->state() != TableState::Insert) return false;
     if (!Platform::current().askYesNo(texty::SmazatPolozku)) return false;
     if (!upravovana(*p_)) {
         p_->edit();
@@ -580,6 +586,17 @@ void RizeniDokladu::ZrusPolozku() {
 }
 
 Decimal RizeniDokladu::SpoctiDisponMn() {
+    if (rodina_.vstup.disponibilniVsechSkladu) {
+        // Every warehouse's stock row of the product.
+        Table& zasoby = soukroma(QStringLiteral("Sklady\\SklZas"));
+        const qint64 cisVyr = sklad::cisloPole(*p_, QStringLiteral("Cis_Vyr"));
+        zasoby.setRange({cisVyr}, {cisVyr});
+        Decimal soucet;
+        for (zasoby.first(); !zasoby.eof() && zasoby.hasRecord(); zasoby.next())
+            soucet += sklad::castkaPole(zasoby, QStringLiteral("SklZas_ks")) -
+                      sklad::castkaPole(zasoby, QStringLiteral("Rezervace"));
+        return soucet;
+    }
     Decimal ks, rezervace;
     if (!kontext_->stavZasoby(sklad::cisloPole(*p_, QStringLiteral("Cis_Vyr")),
                               text(*p_, QStringLiteral("Cis_Sklad")), &ks, nullptr, &rezervace))

@@ -112,6 +112,15 @@ public:
 // Makes a family's pricing for one controller (it keeps what it knows of the open document).
 using TvorbaCeneni = std::function<std::unique_ptr<CeneniDokladu>()>;
 
+// How a purchase document takes its supplier and currency (dodavatel.h): the header field of
+// the currency, whether the partner's currency is copied only with foreign currencies on, and
+// whether the header's Kurs is the currency's rate at the date of supply (else it stays 1).
+struct PrenosDodavatele {
+    QString poleMeny = QStringLiteral("Kod_Meny");
+    bool menaJenSeZahrMenami = true;
+    bool kursZMeny = true;
+};
+
 // What makes a family's documents their own in the entry form.
 struct VlastnostiDokladu {
     TvorbaCeneni ceneni;
@@ -133,10 +142,20 @@ struct VlastnostiDokladu {
     } cilovySklad;
     // The warehouse whose price type (and branch) the header takes: the second one where true.
     bool cenyPodleCiloveho = false;
+    // The header takes the warehouse's price type and branch; a purchase document keeps the
+    // price type of its kind.
+    bool cenyZeSkladu = true;
     // A kind chosen gives the header the kind's price type, saying so when it had another.
     bool druhCenyZDruhu = false;
     // A price type chosen on the header asks whether to price every item again.
     bool otazkaDruhuCeny = false;
+    // The header takes a supplier from the partners (ExitFirma); null: the family has none.
+    std::optional<PrenosDodavatele> dodavatel;
+    // A closed document ("2") still edits the price and quantity of its items (price-only
+    // mode): no item is deleted or renumbered.
+    bool uzavrenyJenCeny = false;
+    // The available quantity shown for an item sums every warehouse of its product.
+    bool disponibilniVsechSkladu = false;
     // The customer a sales header takes from the partner list (PrevezmiOdberatele): the
     // header's fields with the partner's, and the accounting unit's (its number first) with the
     // unit's; `hlasitBezJednotky`: a customer without a unit is said so. Empty `pole`: the
@@ -241,6 +260,8 @@ public:
     void setHlavickaZmenena() { hlavickaZmenena_ = true; }
     // The document is closed ("2").
     bool uzavren() const;
+    // A closed document whose items still take their prices and quantities.
+    bool jenCeny() const;
     // The warehouse typed into the header's box (PrenosSkladu): found (case ignored), its
     // fields go into the header; when the price type changed and the document has items the
     // question, and Yes prices every item again from its product; for "VO" and "MO" the

@@ -116,6 +116,9 @@ struct Rodina {
     // The family's documents among the header records (issues and transfers share a table);
     // empty: every record.
     std::function<bool(const RecordSource& hlavicka)> patri;
+    // A family that moves no stock whose deleted header takes its items with it (each item its
+    // sub-records, vstup.podrizene); the stock families have theirs from their posting rules.
+    bool mazatPolozkySHlavickou = false;
 };
 
 // ---- the registry

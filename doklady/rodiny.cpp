@@ -2,7 +2,9 @@
 // further family is its descriptor file, its line here and its forms.
 #include "rodina.h"
 
+#include "datacis.h"
 #include "pravidla_dokladu.h"
+#include "table_rules.h"
 
 #include <algorithm>
 
@@ -35,6 +37,19 @@ const std::vector<const sklad::RodinaDokladu*>& rodinySkladu() {
 
 void InstalujPravidlaDokladu(TDataCis& dm, std::function<sklad::NastaveniPohybu()> nastaveni) {
     sklad::InstalujPravidlaSkladovychDokladu(dm, rodinySkladu(), std::move(nastaveni));
+    for (const Rodina* r : rodiny()) {
+        if (!r->mazatPolozkySHlavickou) continue;
+        Table* hlavicka = dm.tabulka(r->hlavicka);
+        Table* polozky = dm.tabulka(r->polozky);
+        if (!hlavicka || !polozky) continue;
+        kaskadaPredSmazanimHlavicky(*hlavicka, *polozky, ZpusobMazaniPolozek::Smazat);
+        for (const QString& adresa : r->vstup.podrizene)
+            if (Table* podrizena = dm.tabulka(adresa))
+                predSmazanim(*polozky, [podrizena](Table& p) {
+                    smazPodrizene(p, *podrizena, QStringLiteral("CIS_UCTU;PorCis"),
+                                  QStringLiteral("Cis_Uctu;PorCis"));
+                });
+    }
 }
 
 VlastnostiDokladu::Odberatel OdberatelProdeje(bool platbaAMena) {

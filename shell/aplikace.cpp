@@ -8,10 +8,13 @@
 #include "formul_banka_hlav.h"
 #include "formul_dl_grid.h"
 #include "formul_dl_vstup.h"
+#include "formul_dlp_grid.h"
 #include "formul_fav_grid.h"
 #include "formul_fav_vstup.h"
+#include "formul_firma.h"
 #include "formul_iprij_grid.h"
 #include "formul_ivyd_grid.h"
+#include "formul_objv_grid.h"
 #include "formul_skl_pol.h"
 #include "formul_var_vyr_ks.h"
 #include "formul_vyr_kontrola.h"
@@ -225,7 +228,9 @@ void Aplikace::propojPrikazy() {
                 [this](const QString& t) {
                     return TCiselniky::vyber(*zamestnanci_, t, QStringLiteral("PRIJMENI"));
                 },
-                [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); }};
+                [c](const QString& t) { return TCiselniky::vyber(c->sklad(), t); },
+                {},
+                {}};
     };
     // The receipt register, made when first opened and kept for the run.
     auto prijemky = std::make_shared<std::unique_ptr<TFormulIPrijGrid>>();
@@ -250,15 +255,54 @@ void Aplikace::propojPrikazy() {
             (*registr)->showRegister();
         });
     }
+    // The partner list with the typed text (TableFir current when a partner was chosen).
+    auto vyberFirmy = [](TCiselniky* c) {
+        return [c](const QString& t) { return TCiselniky::vyber(c->firmy(), t); };
+    };
+    // The purchase registers: goods received and purchase orders, each made when first opened
+    // and kept; their entry forms choose suppliers and currencies too.
+    auto vyberyNakupu = [vybery, vyberFirmy](TCiselniky* c) {
+        TFormulSkladVstup::Vybery v = vybery(c);
+        v.firma = vyberFirmy(c);
+        v.mena = [c](const QString& t) {
+            if (!TCiselniky::vyber(c->zeme(), t, QStringLiteral("KOD_Meny"))) return QString();
+            Table* z = c->dataCis().TableZeme;
+            return z ? z->field(QStringLiteral("KOD_Meny")).asString().trimmed() : QString();
+        };
+        return v;
+    };
+    auto dodavky = std::make_shared<std::unique_ptr<TFormulDLPGrid>>();
+    m->nastavObsluhu(prikaz::PrijemOdDodavatele,
+                     [this, m, dodavky, vyberyNakupu, vyberFirmy, c = &ciselniky] {
+                         if (!*dodavky) {
+                             *dodavky = std::make_unique<TFormulDLPGrid>(
+                                 *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+                             (*dodavky)->setVybery(vyberyNakupu(c));
+                             (*dodavky)->setVyberFirmy(vyberFirmy(c));
+                         }
+                         (*dodavky)->showRegister();
+                     });
+    auto objednavky = std::make_shared<std::unique_ptr<TFormulObjVGrid>>();
+    m->nastavObsluhu(prikaz::ObjVydane, [this, m, objednavky, vyberyNakupu, c = &ciselniky] {
+        if (!*objednavky) {
+            *objednavky = std::make_unique<TFormulObjVGrid>(
+                *dm_, c->volbaVyrobku(), [] { return PrihlasenyUzivatel(); }, m);
+            (*objednavky)->setVybery(vyberyNakupu(c));
+        }
+        (*objednavky)->showRegister();
+    });
     // The delivery notes and the issued invoices, each register made when first opened and
     // kept. Their entry forms are the families' own, handed to the registers by their openers.
     // A sales register's entry form: the family's own form opened on the register's current
-    // document (a new one the register has just made), with the code lists' choosers.
+    // document (a new one the register has just made), with the code lists' choosers and the
+    // partner list for its customer.
     using Vstup = std::unique_ptr<VstupDokladu> (*)(TDataCis&, VyberVyrobku&, QWidget*);
-    auto vstupProdeje = [this, vybery](TCiselniky* c, Vstup vytvor) {
-        return [this, vybery, c, vytvor](TFormulSkladGrid& g, TFormulSkladVstup::Stranka s) {
+    auto vstupProdeje = [this, vybery, vyberFirmy](TCiselniky* c, Vstup vytvor) {
+        return [this, vybery, vyberFirmy, c, vytvor](TFormulSkladGrid& g,
+                                                     TFormulSkladVstup::Stranka s) {
             std::unique_ptr<VstupDokladu> v = vytvor(*dm_, c->volbaVyrobku(), &g);
             v->formular().setVybery(vybery(c));
+            v->formular().setVyberOdberatele(vyberFirmy(c));
             v->Otevri(int(sklad::cisloPole(g.table(), QStringLiteral("Cis_Uctu"))), s);
         };
     };

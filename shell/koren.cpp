@@ -115,6 +115,18 @@ void NaplnVychoziTabulky(Database& db) {
             t.post();
         }
     }
+    {
+        // Purchase orders made by a function (the gathering) take their numbers from "OV".
+        Table t(db, QStringLiteral("Ciselnik\\Cis_uctu"));
+        t.open();
+        if (!t.locate(QStringLiteral("Typ_Uctu"), {QStringLiteral("OV")})) {
+            t.insert();
+            t.field(QStringLiteral("Typ_Uctu")).setString(QStringLiteral("OV"));
+            nastav(t, QStringLiteral("Popis"), QStringLiteral("Objednávka vydaná"));
+            t.field(QStringLiteral("PrvCis")).setInteger(1);
+            t.post();
+        }
+    }
     if (prazdna(db, QStringLiteral("Ciselnik\\Sklady"))) {
         Table t(db, QStringLiteral("Ciselnik\\Sklady"));
         t.open();

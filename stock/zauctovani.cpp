@@ -518,6 +518,16 @@ bool Zauctovani::cisloNavazneho(Doklad& d, VysledekPohybu& v, int* cislo) {
         v.zpravy = {zpravaPohybu(ZpravaPohybu::ChybiRada, {n.typUctu, druh})};
         return false;
     }
+    // The number is the reversal's only link to the follow-up: one that its field would cut is
+    // refused (the series' number taken is rolled back with the closing).
+    const QString text = QString::number(c);
+    const int sirka = d.h.fieldDef(d.h.fieldIndex(n.poleOdkazu)).size;
+    if (sirka > 0 && text.size() > sirka) {
+        v.vysledek = Vysledek::ChybiRada;
+        v.zpravy = {zpravaPohybu(ZpravaPohybu::DlouheCisloNavazneho,
+                                 {text, QString::number(sirka), n.poleOdkazu})};
+        return false;
+    }
     *cislo = int(c);
     return true;
 }

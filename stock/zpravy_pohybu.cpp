@@ -89,6 +89,9 @@ Text text(ZpravaPohybu druh) {
                                 u"opravdu provést uzavření účtu ?"};
     case Z::JinyRezim:
         return {caption::Varovani, u"Uzavírat lze pouze druh účtu -%1"};
+    case Z::DlouheCisloNavazneho:
+        return {caption::Chyba,
+                u"Číslo dokladu %1 se nevejde do %2 znaků pole %3, uzavření nebude provedeno"};
     }
     return {caption::Chyba, u""};
 }
@@ -103,8 +106,10 @@ QString textPohybu(ZpravaPohybu druh, const QStringList& argumenty) {
         return t;
     case 1:
         return t.arg(argumenty[0]);
-    default:
+    case 2:
         return t.arg(argumenty[0], argumenty[1]);
+    default:
+        return t.arg(argumenty[0], argumenty[1], argumenty[2]);
     }
 }
 

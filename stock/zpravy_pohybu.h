@@ -55,6 +55,7 @@ enum class ZpravaPohybu {
     PrijemNepripraven,     // a money-out cash document moves no stock
     VystavilVyskladnil,    // a delivery note without its issuer or dispatcher; a question
     JinyRezim,             // %1 "Převodka" or "Výdejka": a register closes its own mode only
+    DlouheCisloNavazneho,  // %1 the number, %2 the width, %3 the field: nothing written
 };
 
 // The message with its caption; `argumenty` replace %1, %2 in order. `caption` replaces the

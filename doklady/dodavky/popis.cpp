@@ -82,6 +82,9 @@ Rodina vytvor(const sklad::RodinaDokladu& s) {
     r.ceny = &c;
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {s.varianty};
+    // The supplier's currency with foreign currencies on, the rate at the date of supply.
+    r.vstup.cenyZeSkladu = false;
+    r.vstup.dodavatel = PrenosDodavatele{c.pole.Mena, true, true};
     r.kontrola = kontrola::KontrolaOcenenehoDokladu(c, c.typUctu, true, &s);
     r.uzavreni.predUzavrenim = [](sklad::UzavreniDokladu& u, Table& h, bool*) {
         return BezZastavenychDodavek(u, h, caption::Upozorneni);

@@ -20,11 +20,17 @@ Rodina vytvor() {
     r.ceny = &c;
     r.vstup = VlastnostiProdeje(c);
     r.vstup.podrizene = {QStringLiteral("Objednav\\Vydane\\Var_ObjV")};
+    // The supplier's currency always; the rate stays 1 (the currency's own step prices).
+    r.vstup.cenyZeSkladu = false;
+    r.vstup.dodavatel = PrenosDodavatele{c.pole.Mena, false, false};
+    r.vstup.uzavrenyJenCeny = true;
+    r.vstup.disponibilniVsechSkladu = true;
     r.kontrola = kontrola::KontrolaOcenenehoDokladu(c, c.typUctu, false, nullptr);
     r.tisk.sablona = QStringLiteral("objednav\\vydane\\tisk_objv");
     r.tisk.detaily = {{c.polozky}};
     r.tisk.poleVarianty = QStringLiteral("Var_Tisk");
     r.novaHlavicka = {{c.pole.Kurs, 1}};
+    r.mazatPolozkySHlavickou = true;
     return r;
 }
 

@@ -13,8 +13,6 @@ namespace brix {
 
 namespace {
 
-const QString kUpozorneni = QStringLiteral("Upozornění");
-
 PopisRegistru popisRegistru() {
     PopisRegistru p = PopisSkladovehoRegistru(QStringLiteral("TFormulIPrijGrid"),
                                               QStringLiteral("Interní příjem zboží na sklad"));
@@ -84,17 +82,7 @@ sklad::TFormulIPrijUzavri& TFormulIPrijGrid::uzavreni() {
 }
 
 void TFormulIPrijGrid::Stornodokladu1Click() {
-    if (!table().active() || !table().hasRecord()) return;
-    if (!rizeni().uzavren()) {
-        Platform::current().warning(
-            QStringLiteral("Tento účet není uzavřen, storno nebude provedeno"), kUpozorneni);
-        return;
-    }
-    if (!Platform::current().askYesNo(
-            QStringLiteral("Chceš opravdu stornovat pohyby a opravovat příjem zboží ?")))
-        return;
-    uzavreni().StornoPrijemky(int(sklad::cisloPole(table(), QStringLiteral("CIS_UCTU"))));
-    obnov();
+    MenuStornoClick();
 }
 
 void TFormulIPrijGrid::PidatkcenDPH1Click() {

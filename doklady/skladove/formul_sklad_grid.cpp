@@ -30,6 +30,7 @@ namespace {
 const QString kVarovani = QStringLiteral("Varování");
 const QString kUpozorneni = QStringLiteral("Upozornění");
 const QString kOpravovat = QStringLiteral("Opravovat lze pouze druh účtu -");
+const QString kJenCenu = QStringLiteral("V položkách lze editovat pouze cenu a množství");
 
 // Rows of open documents are drawn in dark red unless selected or focused.
 class OtevreneCervene : public QStyledItemDelegate {
@@ -252,7 +253,9 @@ void TFormulSkladGrid::Oprava1Click() {
         Platform::current().beep();
         return;
     }
-    if (rizeni_->uzavren()) {
+    if (rizeni_->jenCeny()) {
+        Platform::current().warning(kJenCenu, kUpozorneni);
+    } else if (rizeni_->uzavren()) {
         Platform::current().warning(popis_.textOpravyUzavreneho.isEmpty()
                                         ? doklad::texty::UzavrenyUcet
                                         : popis_.textOpravyUzavreneho,
@@ -269,11 +272,15 @@ void TFormulSkladGrid::MenuClickPolozky() {
     if (!table().active() || !table().hasRecord()) return;
     if (!vlastniDoklad(kOpravovat)) return;
     rizeni_->setCisloEditovatelne(false);
-    if (rizeni_->uzavren())
+    if (rizeni_->jenCeny()) {
+        Platform::current().warning(kJenCenu, kUpozorneni);
+        table().edit();
+    } else if (rizeni_->uzavren()) {
         Platform::current().warning(
             QStringLiteral("Uzavřený účet nelze editovat, budete pouze prohlížet"), kUpozorneni);
-    else
+    } else {
         table().edit();
+    }
     otevriVstup(TFormulSkladVstup::Stranka::Polozky);
 }
 
@@ -303,6 +310,20 @@ void TFormulSkladGrid::MenuUzavreniClick() {
     if (!table().active() || !table().hasRecord()) return;
     // The closing holder refuses a document of the other mode itself.
     uzavri(int(sklad::cisloPole(table(), QStringLiteral("CIS_UCTU"))));
+    obnov();
+}
+
+void TFormulSkladGrid::MenuStornoClick() {
+    if (!table().active() || !table().hasRecord()) return;
+    if (!rizeni_->uzavren()) {
+        Platform::current().warning(
+            QStringLiteral("Tento účet není uzavřen, storno nebude provedeno"), kUpozorneni);
+        return;
+    }
+    if (!Platform::current().askYesNo(
+            QStringLiteral("Chceš opravdu stornovat pohyby a opravovat příjem zboží ?")))
+        return;
+    uzavreni_->stornuj(int(sklad::cisloPole(table(), QStringLiteral("CIS_UCTU"))));
     obnov();
 }
 
@@ -382,6 +403,35 @@ void TFormulSkladGrid::MenuRozsahDatVystClick() {
 
 void TFormulSkladGrid::MenuRozsahVystavil1Click() {
     rozsahZacatek(QStringLiteral("Vystavil"), QStringLiteral("Zadej jméno"));
+}
+
+void TFormulSkladGrid::hledejPole(const QString& pole, const QString& otazka) {
+    if (!table().active()) return;
+    QString text;
+    if (!askValue(QStringLiteral("Hledání"), otazka, text) || text.trimmed().isEmpty()) return;
+    const FieldDef& f = table().fieldDef(table().fieldIndex(pole));
+    QVariant hodnota;
+    if (f.kind == FieldKind::Date || f.kind == FieldKind::Timestamp) {
+        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+        if (!d.isValid()) {
+            Platform::current().error(QStringLiteral("Hodnota \"%1\" není datum").arg(text));
+            return;
+        }
+        hodnota = f.kind == FieldKind::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
+    } else {
+        const std::optional<Decimal> d = Decimal::parse(text.trimmed());
+        if (!d) {
+            Platform::current().error(QStringLiteral("Hodnota \"%1\" není číslo").arg(text));
+            return;
+        }
+        hodnota = d->toDouble();
+    }
+    try {
+        if (!table().locate(pole, {hodnota})) Platform::current().beep();
+    } catch (const StorageError& e) {
+        reportStorageError(e);
+    }
+    DbGrid1->syncToTable();
 }
 
 void TFormulSkladGrid::tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden) {

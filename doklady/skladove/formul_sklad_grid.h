@@ -100,6 +100,9 @@ public:
     void MenuKontrolaClick();
     void Export1Click();
     virtual void Import1Click();
+    // The reversal of the current document after its question, through the family's closing
+    // holder; a document not closed is refused.
+    void MenuStornoClick();
 
     void NovyClick() override { ClickNovyZaznam(); }
     void OpravaClick() override { Oprava1Click(); }
@@ -132,6 +135,9 @@ protected:
     void rozsahObdobi(const QString& pole);
     void rozsahCastky(const QString& pole);
     void rozsahZacatek(const QString& pole, const QString& otazka);
+    // "&Hledej" by a header field: the question ("Hledání"), the first header whose field
+    // equals the answer read as the field's value.
+    void hledejPole(const QString& pole, const QString& otazka);
     // Prints `tabulka` with the template (+ the character-printing suffix); `detail`, when
     // given, is the item detail of every record; `jeden` prints only the current one.
     void tiskni(Table& tabulka, const QString& sablona, Table* detail, bool jeden);
@@ -145,6 +151,7 @@ protected:
     // Opens the entry form on the page (the family's opener, else the stock documents' form)
     // and shows the register again as stored.
     void otevriVstup(TFormulSkladVstup::Stranka stranka);
+    const PopisRegistru& popis() const { return popis_; }
 
 private:
     TDataCis& dm_;

@@ -5,6 +5,7 @@
 
 #include "datacis.h"
 #include "datagrid.h"
+#include "dodavatel.h"
 #include "editbox.h"
 #include "grid_model.h"
 #include "platform.h"
@@ -106,14 +107,16 @@ void TFormulSkladVstup::stavbaHlavicky() {
                          popis_.odberatel ? QStringLiteral("Datum uskutečnění zdanitelného plnění")
                                           : QStringLiteral("Datum příjmu na sklad"));
     const QByteArray sklad = r_.vlastnosti().poleSkladuHlavicky.toLatin1();
-    EditSklad = pole(sklad.constData(), popis_.popisekSkladu, popis_.napovedaSkladu);
+    // A family without the warehouse's caption names no warehouse on its header.
+    if (!popis_.popisekSkladu.isEmpty())
+        EditSklad = pole(sklad.constData(), popis_.popisekSkladu, popis_.napovedaSkladu);
     if (EditSklad) EditSklad->setChooser(true);
     if (popis_.odberatel) {
         // The customer and its terms in a column of their own.
         auto* f2 = new QFormLayout;
         sloupce->addLayout(f2, 1);
         stavbaOdberatele(f2);
-    } else {
+    } else if (popis_.poleDodavatele.isEmpty()) {
         EditNazev = pole("Nazev", QStringLiteral("Název"), QStringLiteral("Název skladu"));
         EditUlice = pole("Ulice", QStringLiteral("Ulice"), QStringLiteral("Ulice skladu"));
         auto* mesto = new QHBoxLayout;
@@ -123,6 +126,28 @@ void TFormulSkladVstup::stavbaHlavicky() {
         mesto->addWidget(EditMesto, 1);
         f->addRow(QStringLiteral("PSČ / Město"), mesto);
         EditTelefon = pole("Telefon", QStringLiteral("Telefon"), QStringLiteral("Telefon skladu"));
+    } else {
+        // The supplier's boxes stand in a second column beside the document's.
+        auto* fd = new QFormLayout;
+        sloupce->addLayout(fd, 1);
+        const QString poleMeny =
+            r_.rodina().vstup.dodavatel ? r_.rodina().vstup.dodavatel->poleMeny : QString();
+        for (const BoxVstupu& b : popis_.poleDodavatele) {
+            const FieldDef& def = h.fieldDef(h.fieldIndex(b.pole));
+            EditBox* e = box(def, TabSheetHlavicka, b.napoveda);
+            if (def.kind == FieldKind::Timestamp) e->setKind(EditBox::Kind::Date);
+            hlavicka_.add(b.pole, e);
+            fd->addRow(b.popisek, e);
+            BoxyDodavatele.insert(b.pole, e);
+            if (b.pole.compare(poleMeny, Qt::CaseInsensitive) == 0) EditMena = e;
+        }
+        EditNazev = BoxyDodavatele.value(QStringLiteral("Nazev"));
+        EditUlice = BoxyDodavatele.value(QStringLiteral("Ulice"));
+        EditPSC = BoxyDodavatele.value(QStringLiteral("PSC"));
+        EditMesto = BoxyDodavatele.value(QStringLiteral("Mesto"));
+        EditTelefon = BoxyDodavatele.value(QStringLiteral("Telefon1"));
+        if (EditNazev) EditNazev->setChooser(true);
+        if (EditMena) EditMena->setChooser(true);
     }
     const doklad::VlastnostiDokladu::DruhySklad& cil = r_.rodina().vstup.cilovySklad;
     if (!cil.pole.isEmpty()) {
@@ -173,6 +198,17 @@ void TFormulSkladVstup::stavbaHlavicky() {
     connect(ComboDruhCeny, &QComboBox::activated, this, [this] { ExitDruhCeny(); });
     if (EditSklad)
         connect(EditSklad, &EditBox::chooserRequested, this, [this] { vyberSkladu(EditSklad); });
+    if (!popis_.poleDodavatele.isEmpty() && EditNazev)
+        connect(EditNazev, &EditBox::chooserRequested, this, [this] {
+            if (vybery_.firma && vybery_.firma(EditNazev->text())) {
+                Table& h = r_.hlavicka();
+                if (h.state() == TableState::Browse) h.edit();
+                ulozHlavickuZBoxu();
+                doklad::PrenosFirmy(r_);
+                nactiHlavicku();
+            }
+        });
+    if (EditMena) connect(EditMena, &EditBox::chooserRequested, this, [this] { vyberMeny(); });
     if (EditCilSklad)
         connect(EditCilSklad, &EditBox::chooserRequested, this,
                 [this] { vyberSkladu(EditCilSklad); });
@@ -408,8 +444,8 @@ void TFormulSkladVstup::stavbaPolozek() {
     connect(ButtonOkPol, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonHledejVyr, &QPushButton::clicked, this, [this] { VyberVyrobku(); });
     connect(GridPolozky, &DataGrid::recordActivated, this, [this] {
-        // A closed receipt's items are only looked at.
-        if (!r_.uzavren()) ClickOpravPol();
+        // A closed receipt's items are only looked at (an order's take their prices).
+        if (!r_.uzavren() || r_.jenCeny()) ClickOpravPol();
     });
     for (QLineEdit* e : TabSheetPolozky->findChildren<QLineEdit*>())
         e->installEventFilter(this);

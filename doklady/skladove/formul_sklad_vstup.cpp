@@ -4,6 +4,7 @@
 
 #include "datacis.h"
 #include "datagrid.h"
+#include "dodavatel.h"
 #include "editbox.h"
 #include "formul_ucty_vstup_komp.h"
 #include "grid_model.h"
@@ -46,6 +47,24 @@ QString textCastky(Decimal d) {
 }
 
 } // namespace
+
+QList<BoxVstupu> PoleDodavatele(const QString& nazev) {
+    return {{QStringLiteral("Nazev"), nazev, QStringLiteral("Název dodavatele, F3 seznam firem")},
+            {QStringLiteral("Cis_Firmy"), QStringLiteral("Číslo firmy"), QString()},
+            {QStringLiteral("Jmeno"), QStringLiteral("Jméno"), QString()},
+            {QStringLiteral("Ulice"), QStringLiteral("Ulice"), QString()},
+            {QStringLiteral("PSC"), QStringLiteral("PSČ"), QString()},
+            {QStringLiteral("Mesto"), QStringLiteral("Město"), QString()},
+            {QStringLiteral("Telefon1"), QStringLiteral("Telefon"), QString()},
+            {QStringLiteral("ICO"), QStringLiteral("IČO"), QString()},
+            {QStringLiteral("DIC"), QStringLiteral("DIČ"), QString()},
+            {QStringLiteral("Banka"), QStringLiteral("Banka"), QString()},
+            {QStringLiteral("UCET"), QStringLiteral("Účet"), QString()},
+            {QStringLiteral("Sm_Kod"), QStringLiteral("Sm.kód"), QString()},
+            {QStringLiteral("Zpus_Pl"), QStringLiteral("Platba"), QString()},
+            {QStringLiteral("Dat_Splatnost"), QStringLiteral("Datum splatnosti"), QString()},
+            {QStringLiteral("Splatnost"), QStringLiteral("Splatnost"), QString()}};
+}
 
 TFormulSkladVstup::TFormulSkladVstup(doklad::RizeniDokladu& rizeni, std::function<bool(int)> uzavri,
                                      PopisVstupu popis, QWidget* parent)
@@ -192,7 +211,8 @@ void TFormulSkladVstup::ukazRezim() {
     const bool maVyrobek = sklad::cisloPole(p, QStringLiteral("Cis_Vyr")) != 0;
     const bool podleCisla = poleKlice().compare(QLatin1String("CIS_VYR"), Qt::CaseInsensitive) == 0;
     const bool prohlizeni = !nova && !oprava;
-    EditPorCis->setReadOnly(!prohlizeni);
+    // Price-only mode: no item is opened or added by its number.
+    EditPorCis->setReadOnly(!prohlizeni || r_.jenCeny());
     EditVyrobek->setReadOnly(!nova);
     ButtonHledejVyr->setEnabled(nova);
     EditNazevPol->setReadOnly(!(nova || (oprava && !podleCisla)));
@@ -208,9 +228,10 @@ void TFormulSkladVstup::ukazRezim() {
     // A closed document is only looked at.
     for (QPushButton* b : {ButtonPrecisluj, ButtonUzavreniPol, ButtonVlozPol})
         if (r_.uzavren()) b->setEnabled(false);
+    const bool otevreny = !r_.uzavren() || r_.jenCeny();
     ButtonSmazatPol->setEnabled(!r_.uzavren() && (prohlizeni || nova));
-    ButtonNovaPol->setEnabled(prohlizeni && !r_.uzavren());
-    ButtonOpravPol->setEnabled(prohlizeni && !r_.uzavren());
+    ButtonNovaPol->setEnabled(prohlizeni && otevreny);
+    ButtonOpravPol->setEnabled(prohlizeni && otevreny);
     ButtonUlozPol->setEnabled(!prohlizeni);
     ButtonZrusPol->setEnabled(!prohlizeni);
     GridPolozky->setEnabled(prohlizeni);
@@ -323,6 +344,67 @@ void TFormulSkladVstup::ExitDruhCeny() {
     }
 }
 
+void TFormulSkladVstup::ExitFirma() {
+    if (popis_.poleDodavatele.isEmpty())
+        prenosOdberatele();
+    else
+        prenosDodavatele();
+}
+
+void TFormulSkladVstup::prenosDodavatele() {
+    if (rusi_ || r_.uzavren() || !EditNazev) return;
+    Table& h = r_.hlavicka();
+    if (!upravovana(h)) {
+        if (!hlavicka_.modified()) return;
+        h.edit();
+    }
+    const QString nazev = EditNazev->text().trimmed();
+    // The supplier taken already is not looked up again.
+    const bool stejny = nazev == sklad::textPole(h, QStringLiteral("Nazev")).trimmed() &&
+                        sklad::cisloPole(h, QStringLiteral("Cis_Firmy")) != 0;
+    if (nazev.isEmpty() || stejny) return;
+    if (!ulozHlavickuZBoxu()) return;
+    if (!doklad::ExitFirma(r_, nazev)) {
+        // No partner of the name: the partner list with the typed text.
+        if (vybery_.firma && vybery_.firma(nazev)) {
+            doklad::PrenosFirmy(r_);
+        } else {
+            Platform::current().information(QStringLiteral("Odběratel nenalezen"));
+            nactiHlavicku();
+            EditNazev->lineEdit()->setFocus();
+            return;
+        }
+    }
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::ExitMena() {
+    if (rusi_ || r_.uzavren() || !EditMena) return;
+    Table& h = r_.hlavicka();
+    const QString poleMeny = r_.rodina().vstup.dodavatel->poleMeny;
+    if (upravovana(h) && EditMena->text().trimmed() == sklad::textPole(h, poleMeny).trimmed() &&
+        !hlavicka_.modified())
+        return;
+    if (!upravovana(h)) h.edit();
+    if (!ulozHlavickuZBoxu()) return;
+    if (!doklad::ExitMena(r_, EditMena->text())) {
+        vyberMeny();
+        EditMena->lineEdit()->setFocus();
+        return;
+    }
+    nactiHlavicku();
+}
+
+void TFormulSkladVstup::vyberMeny() {
+    if (!EditMena || !vybery_.mena) return;
+    const QString kod = vybery_.mena(EditMena->text());
+    if (kod.isEmpty()) return;
+    EditMena->setText(kod);
+    if (!upravovana(r_.hlavicka())) r_.hlavicka().edit();
+    if (ulozHlavickuZBoxu()) doklad::ExitMena(r_, kod);
+    nactiHlavicku();
+}
+
 void TFormulSkladVstup::vyberSkladu(EditBox* box) {
     if (vybery_.sklad && vybery_.sklad(box->text()) && r_.dm().TableSklady)
         box->setText(r_.dm().TableSklady->field(QStringLiteral("Cis_Sklad")).asString());
@@ -368,7 +450,8 @@ bool TFormulSkladVstup::ulozDoklad() {
 void TFormulSkladVstup::ButtonPolozkyClick() {
     if (!ulozDoklad()) return;
     // The items page shows the header's items and keeps the header in edit for its totals.
-    if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
+    if ((!r_.uzavren() || r_.jenCeny()) && r_.hlavicka().state() == TableState::Browse)
+        r_.hlavicka().edit();
     // A sales document's items page is captioned by its customer.
     if (popis_.odberatel) setWindowTitle(sklad::textPole(r_.hlavicka(), QStringLiteral("Nazev")));
     nactiPolozku();
@@ -511,10 +594,16 @@ void TFormulSkladVstup::EnterMnozstvi() {
     if (!upravovana(r_.polozky())) return;
     if (!ulozPolozkuZBoxu()) return;
     r_.opustenoPole(QStringLiteral("Mnozstvi"), pole());
+    // The boxes show what the quantity changed (a quantity rebate) before they are saved.
+    nactiPolozku();
     // A mixed product's Enter only moves on: leaving the box opens its components.
     if (maKomponenty()) {
-        nactiPolozku();
         focusNextChild();
+        return;
+    }
+    if (r_.jenCeny() && !boxyPolozky.isEmpty()) {
+        // Price-only mode: Enter goes on to the first price.
+        boxyPolozky.first().second->lineEdit()->setFocus();
         return;
     }
     if (!r_.ClickUlozPol(pole())) {
@@ -555,7 +644,7 @@ void TFormulSkladVstup::ExitBoxPolozky(const QString& nazev) {
 }
 
 void TFormulSkladVstup::ClickNovaPol() {
-    if (r_.uzavren() || !ulozPolozkuZBoxu()) return;
+    if ((r_.uzavren() && !r_.jenCeny()) || !ulozPolozkuZBoxu()) return;
     r_.VlozPolozku(r_.dalsiPorCis());
     nactiPolozku();
     EditVyrobek->lineEdit()->setFocus();
@@ -602,7 +691,8 @@ void TFormulSkladVstup::ButtonPrecislujClick() {
 
 void TFormulSkladVstup::ButtonHlavickaClick() {
     if (upravovana(r_.polozky()) && !ulozDoklad()) return;
-    if (!r_.uzavren() && r_.hlavicka().state() == TableState::Browse) r_.hlavicka().edit();
+    if ((!r_.uzavren() || r_.jenCeny()) && r_.hlavicka().state() == TableState::Browse)
+        r_.hlavicka().edit();
     nactiHlavicku();
     if (!popis_.titulekPoPolozkach.isEmpty()) setWindowTitle(popis_.titulekPoPolozkach);
     PageControl->setCurrentWidget(TabSheetHlavicka);
@@ -611,7 +701,7 @@ void TFormulSkladVstup::ButtonHlavickaClick() {
 
 // ---- the customer and terms of a sales header --------------------------------------------------
 
-void TFormulSkladVstup::ExitFirma() {
+void TFormulSkladVstup::prenosOdberatele() {
     if (rusi_ || !EditZkrNazev || r_.uzavren()) return;
     Table& h = r_.hlavicka();
     const QString text = EditZkrNazev->text().trimmed();
@@ -696,8 +786,12 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && !rusi_ && !zavira_ && isVisible()) {
         if (jeBox(EditCisUctu))
             ExitCisUctu();
-        else if (jeBox(EditSklad))
+        else if (EditSklad && jeBox(EditSklad))
             PrenosSkladu();
+        else if (!popis_.poleDodavatele.isEmpty() && EditNazev && jeBox(EditNazev))
+            ExitFirma();
+        else if (EditMena && jeBox(EditMena))
+            ExitMena();
         else if (EditCilSklad && jeBox(EditCilSklad))
             PrenosCilovehoSkladu();
         else if (jeBox(EditVyrobek))
@@ -730,6 +824,14 @@ bool TFormulSkladVstup::eventFilter(QObject* watched, QEvent* event) {
         if (k->key() == Qt::Key_F3) {
             if (jeBox(EditVyrobek)) {
                 VyberVyrobku();
+                return true;
+            }
+            if (!popis_.poleDodavatele.isEmpty() && EditNazev && jeBox(EditNazev)) {
+                emit EditNazev->chooserRequested();
+                return true;
+            }
+            if (EditMena && jeBox(EditMena)) {
+                vyberMeny();
                 return true;
             }
             if (jeBox(ComboDruh) || watched == ComboDruh->lineEdit()) {
@@ -791,6 +893,12 @@ void TFormulSkladVstup::keyPressEvent(QKeyEvent* event) {
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+EditBox* TFormulSkladVstup::boxPolozky(const QString& pole) const {
+    for (const auto& [nazev, b] : boxyPolozky)
+        if (nazev.compare(pole, Qt::CaseInsensitive) == 0) return b;
+    return nullptr;
 }
 
 } // namespace brix

@@ -15,6 +15,7 @@
 #include "varianty.h"
 
 #include <QDialog>
+#include <QMap>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,13 @@ class EditBox;
 class NavigatorTarget;
 class StatusBar;
 
+// A box of the entry form: the field it edits, its caption and its hint.
+struct BoxVstupu {
+    QString pole;
+    QString popisek;
+    QString napoveda;
+};
+
 // What the entry form of one family shows: its captions, the label and hint of the header's
 // warehouse, the header boxes it has and the columns of its item grid.
 struct PopisVstupu {
@@ -48,6 +56,10 @@ struct PopisVstupu {
     QString napovedaCiloveho = QStringLiteral("Číslo skladu");
     bool symboly = true; // "Var.symbol", "Zakázka", "Odkaz"
     bool kodOzn3 = false;
+    // A purchase document's supplier boxes (name, addresses, numbers, bank, terms, currency) in
+    // place of the warehouse's address; the supplier's name box finds the partner
+    // (ExitFirma), the currency box the currency (ExitMena). Empty: a stock document.
+    QList<BoxVstupu> poleDodavatele;
     QList<GridColumn> sloupcePolozek;
     // The columns hidden (and the order code's width) while products are known by another key.
     int sloupecObjCis = 1;
@@ -78,6 +90,10 @@ struct PopisVstupu {
     std::optional<doklad::UlozisteKomponent> komponenty;
 };
 
+// The supplier boxes a purchase document's header starts with (name with its chooser, number,
+// addresses, telephone, IČO, DIČ, bank, payment, due date and days); `nazev` captions the name.
+QList<BoxVstupu> PoleDodavatele(const QString& nazev);
+
 class TFormulSkladVstup : public QDialog {
     Q_OBJECT
 public:
@@ -89,6 +105,10 @@ public:
         std::function<bool(const QString&)> druh;
         std::function<bool(const QString&)> zamestnanec;
         std::function<bool(const QString&)> sklad;
+        // The partner list (its choice the current record of TableFir) and the currency list
+        // (answers the chosen code, empty when none was chosen).
+        std::function<bool(const QString&)> firma;
+        std::function<QString(const QString&)> mena;
     };
     // The partner chooser of a sales header with the short name typed (TableFir current when
     // a partner was chosen).
@@ -118,6 +138,10 @@ public:
     void PrenosSkladu();         // the header's warehouse box left
     void PrenosCilovehoSkladu(); // the second warehouse box (a transfer's target) left
     void ExitDruhCeny();         // a price type chosen
+    // The partner's name box left: a sales header's customer (by its short name) or a purchase
+    // header's supplier (by its name) into the header.
+    void ExitFirma();
+    void ExitMena(); // the currency box left: the currency and its rate
     void ButtonPolozkyClick();
     void ButtonOkClick();
     void ButtonZrusClick();
@@ -144,7 +168,6 @@ public:
     // F3 or "...." in the product box.
     void VyberVyrobku();
     // ---- the customer and terms of a sales header
-    void ExitFirma();         // the customer's short name left
     void ExitDatVystaveni();  // the issue date left: the due date
     void ExitSplatnost();     // the days left: the due date
     void ExitDatSplatnosti(); // the due date left: the days
@@ -217,12 +240,18 @@ public:
     EditBox* EditCenaZobr = nullptr;
     EditBox* EditRabat = nullptr;
     EditBox* EditCenaSkl = nullptr;
+    // The supplier boxes by the header field they edit (a purchase document), the currency's
+    // among them.
+    QMap<QString, EditBox*> BoxyDodavatele;
+    EditBox* EditMena = nullptr;
     QLabel* LabelDisponMn = nullptr;
     QLabel* LabelSklCenaC = nullptr;
     QLabel* LabelZobrCenaC = nullptr;
-    // Every price box by the item field it edits, and every total label by its header field.
+    // Every price box by the item field it edits (EditCenaZobr ... are among them when the
+    // family has them), and every total label by its header field.
     QList<QPair<QString, EditBox*>> boxyPolozky;
     QList<QPair<QString, QLabel*>> labelySouctu;
+    EditBox* boxPolozky(const QString& pole) const;
     QPushButton* ButtonVlozPol = nullptr;
     DataGrid* GridPolozky = nullptr;
     QPushButton* ButtonNovaPol = nullptr;
@@ -268,6 +297,11 @@ private:
     bool maKomponenty() const;
     void doMnozstvi();
     void vyberSkladu(EditBox* box);
+    // The currency list with the typed code; the chosen one into the header.
+    void vyberMeny();
+    // ExitFirma of a sales header (the customer) and of a purchase header (the supplier).
+    void prenosOdberatele();
+    void prenosDodavatele();
     // A warehouse box left: the header's (or, `cilovy`, the second) warehouse by the code.
     void prenosSkladu(EditBox* box, bool cilovy);
 

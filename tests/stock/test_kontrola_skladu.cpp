@@ -136,9 +136,10 @@ TEST(DemoSkladu, DemoStockEntersThroughReceiptsAndPassesTheCheck) {
     int rezervuje = 0;
     for (zas.first(); !zas.eof() && zas.hasRecord(); zas.next())
         if (!zas.field("Rezervace").asDecimal().isZero()) ++rezervuje;
-    // three items of the open receipt, one more of the open issue and transfer, and the items
-    // of the open and the reversed notes
-    EXPECT_EQ(rezervuje, 17);
+    // three items of the open receipt, one more of the open issue and transfer, the items of the
+    // open and the reversed notes, two of the open goods received and one of the reversed ones
+    // (open again)
+    EXPECT_EQ(rezervuje, 20);
     const auto stavyDokladu = [&](const QString& tabulka) {
         Table t(*db, tabulka);
         t.open();

@@ -12,6 +12,7 @@
 #include "demo_varianty.h"
 #include "demo_vyrobky.h"
 #include "demo_zaklad.h"
+#include "isdoc.h"
 #include "koren.h"
 #include "prihlaseni.h"
 #include "prikazy.h"
@@ -108,6 +109,22 @@ VysledekDema VytvorDemo(const QString& koren) {
         if (!ulozUdajeFirmy(koren, f)) {
             v.chyba = QStringLiteral("Údaje firmy nelze zapsat.");
             return v;
+        }
+        // The issued invoices also as the electronic invoices "Export ISDOC" writes, one file
+        // each; an invoice the format cannot carry is left out (the export says why).
+        {
+            std::vector<qint64> cisla;
+            Table fav(db, QStringLiteral("Ext_Ucty\\FaVydane\\Hla_FaV"));
+            fav.open();
+            for (fav.first(); !fav.eof() && fav.hasRecord(); fav.next())
+                cisla.push_back(fav.field(QStringLiteral("Cis_Uctu")).asInteger());
+            const QString adresar = QDir(koren).filePath(QStringLiteral("Ext_Ucty/FaVydane/ISDOC"));
+            QDir().mkpath(adresar);
+            for (const qint64 cislo : cisla) {
+                const faktura::VysledekExportuIsdoc e =
+                    faktura::ExportIsdoc(db, f, {cislo}, adresar);
+                v.isdoc += int(e.soubory.size());
+            }
         }
         v.ok = true;
     } catch (const StorageError& e) {

@@ -15,6 +15,7 @@ struct VysledekDema {
     int vyrobku = 0;
     int firem = 0;
     int skladu = 0;
+    int isdoc = 0; // issued invoices written as ISDOC files into Ext_Ucty\FaVydane\ISDOC
 };
 
 // Creates the demo data root in `koren` (made when missing). A directory that already holds a

@@ -7,6 +7,7 @@
 #include "formul_var_vyr_ks.h"
 #include "grid_model.h"
 #include "hlavni_okno.h"
+#include "isdoc_schema.h"
 #include "nastaveni_form.h"
 #include "o_aplikaci.h"
 #include "prihlaseni_dlg.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,6 +354,25 @@ TEST_F(StartTest, DemoDataRootHoldsACatalogueWithConsistentStock) {
     EXPECT_GE(v.firem, 30);
     EXPECT_EQ(v.skladu, 3);
     auto d = Database::open(dir.path());
+    // Every issued invoice stands beside as its electronic invoice, valid by the schema; only
+    // the invoice a reversed note emptied ("S") has nothing to carry.
+    {
+        Table fav(*d, QStringLiteral("Ext_Ucty\\FaVydane\\Hla_FaV"));
+        fav.open();
+        int platnych = 0;
+        for (fav.first(); !fav.eof() && fav.hasRecord(); fav.next())
+            if (fav.field(QStringLiteral("Stav")).asString() != QLatin1String("S")) ++platnych;
+        EXPECT_GE(platnych, 30);
+        EXPECT_EQ(v.isdoc, platnych);
+        const QDir isdoc(dir.filePath(QStringLiteral("Ext_Ucty/FaVydane/ISDOC")));
+        const QStringList soubory = isdoc.entryList({QStringLiteral("*.isdoc")}, QDir::Files);
+        EXPECT_EQ(soubory.size(), v.isdoc);
+        for (const QString& s : soubory) {
+            QFile f(isdoc.filePath(s));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(faktura::ChybaSchematuIsdoc(f.readAll()), QString()) << s.toStdString();
+        }
+    }
     // Every product's total stock is the sum of its stock levels in the warehouses.
     QHash<qint64, double> soucty;
     QSet<QString> sklady;

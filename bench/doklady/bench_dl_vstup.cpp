@@ -9,6 +9,7 @@
 #include "datacis.h"
 #include "db_commands.h"
 #include "demo.h"
+#include "demo_koren.h"
 #include "editbox.h"
 #include "formul_dl_vstup.h"
 #include "pravidla_dokladu.h"
@@ -32,14 +33,7 @@ using namespace brix;
 
 namespace {
 
-// Every question answered Yes, every box passed without a trace.
-class Souhlas : public ConsolePlatform {
-public:
-    Souhlas() : ConsolePlatform([](const QString&) {}) {}
-    Button messageBox(const MessageBox& box) override {
-        return (box.buttons & Button::Yes) ? Button::Yes : Button::Ok;
-    }
-};
+using bench::Souhlas;
 
 struct Koren {
     QTemporaryDir dir;
@@ -53,24 +47,12 @@ struct Koren {
 
     Koren() {
         if (!VytvorDemo(dir.path()).ok) throw std::runtime_error("demo not made");
-        {
-            auto d = Database::open(dir.path(), {.create = false});
-            Query q(*d, QStringLiteral("SELECT Cis_Vyr FROM \"Sklady\\SklZas\" WHERE Cis_Sklad = "
-                                       "'1' AND SklZas_ks >= 5 ORDER BY Cis_Vyr"));
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                vyrobky << QString::number(q.field(0).asInteger());
-        }
-        if (vyrobky.isEmpty()) throw std::runtime_error("no stock in the demo");
-        QString text = QStringLiteral("Cis_Firmy=1\nCis_Obor=1\nDruh_Ceny=VO\nCis_Sklad=1\n"
-                                      "Vystavil=SPRAVCE\nDealer=SPRAVCE\n");
-        for (int i = 0; i < 100; ++i)
-            text += vyrobky[i % vyrobky.size()] + QStringLiteral(";1\n");
-        const QString soubor = dir.filePath(QStringLiteral("dl.csv"));
-        QFile f(soubor);
-        f.open(QIODevice::WriteOnly);
-        f.write(text.toUtf8());
-        f.close();
+        vyrobky = bench::VyrobkySeZasobou(dir.path());
+        const QString soubor = bench::ZapisSouborDokladu(
+            dir.filePath(QStringLiteral("dl.csv")),
+            QStringLiteral("Cis_Firmy=1\nCis_Obor=1\nDruh_Ceny=VO\nCis_Sklad=1\n"
+                           "Vystavil=SPRAVCE\nDealer=SPRAVCE\n"),
+            vyrobky, 100);
         QString out, err;
         QTextStream o(&out), e(&err);
         if (admin::run({QStringLiteral("doklad"), dir.path(), QStringLiteral("dodaci-list"),

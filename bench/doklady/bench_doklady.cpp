@@ -12,6 +12,7 @@
 #include "datacis.h"
 #include "db_commands.h"
 #include "demo.h"
+#include "demo_koren.h"
 #include "objednavky_vydane/kumulace.h"
 #include "pravidla_dokladu.h"
 #include "query.h"
@@ -35,14 +36,7 @@ namespace {
 constexpr int kPolozekDL = 100;
 constexpr int kPolozekPokladny = 10;
 
-// Every question answered Yes, every box passed without a trace.
-class Souhlas : public ConsolePlatform {
-public:
-    Souhlas() : ConsolePlatform([](const QString&) {}) {}
-    Button messageBox(const MessageBox& box) override {
-        return (box.buttons & Button::Yes) ? Button::Yes : Button::Ok;
-    }
-};
+using bench::Souhlas;
 
 struct Koren {
     QTemporaryDir dir;
@@ -56,25 +50,9 @@ struct Koren {
     Koren() {
         if (!VytvorDemo(dir.path()).ok) throw std::runtime_error("demo not made");
         // Products with stock in warehouse 1, each item of the files another of them.
-        QStringList vyrobky;
-        {
-            auto d = Database::open(dir.path(), {.create = false});
-            Query q(*d, QStringLiteral("SELECT Cis_Vyr FROM \"Sklady\\SklZas\" WHERE Cis_Sklad = "
-                                       "'1' AND SklZas_ks >= 5 ORDER BY Cis_Vyr"));
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                vyrobky << QString::number(q.field(0).asInteger());
-        }
-        if (vyrobky.isEmpty()) throw std::runtime_error("no stock in the demo");
+        const QStringList vyrobky = bench::VyrobkySeZasobou(dir.path());
         const auto soubor = [&](const QString& jmeno, const QString& hlavicka, int polozek) {
-            QString text = hlavicka;
-            for (int i = 0; i < polozek; ++i)
-                text += vyrobky[i % vyrobky.size()] + QStringLiteral(";1\n");
-            const QString cesta = dir.filePath(jmeno);
-            QFile f(cesta);
-            f.open(QIODevice::WriteOnly);
-            f.write(text.toUtf8());
-            return cesta;
+            return bench::ZapisSouborDokladu(dir.filePath(jmeno), hlavicka, vyrobky, polozek);
         };
         souborDL = soubor(QStringLiteral("dl.csv"),
                           QStringLiteral("Cis_Firmy=1\nCis_Obor=1\nDruh_Ceny=VO\nCis_Sklad=1\n"
